@@ -1,0 +1,73 @@
+// The program's only way to the operating system's input and shell: five
+// operations named after the Win32 functions they stand for. Every one of
+// them may fail; callers skip a failed call and go on.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pressomat {
+
+// Result of a key-state query: bit 15 (the sign) while the key is down,
+// bit 0 when it was pressed since the previous query of that key.
+using KeyState = std::int16_t;
+
+namespace key_state {
+inline constexpr KeyState kUp = 0;
+inline constexpr KeyState kTapped = 1;          // pressed and released since the last query
+inline constexpr KeyState kDown = -32768;       // held, already reported
+inline constexpr KeyState kFreshPress = -32767; // held and newly pressed
+
+constexpr KeyState make(bool down, bool pressedSinceLastQuery) {
+  return static_cast<KeyState>((down ? 0x8000 : 0) | (pressedSinceLastQuery ? 1 : 0));
+}
+}  // namespace key_state
+
+// Virtual-key codes. Named in a namespace of their own so they never meet
+// the Windows header macros of the same meaning.
+namespace vk {
+inline constexpr std::int32_t kLButton = 0x01;
+inline constexpr std::int32_t kRButton = 0x02;
+inline constexpr std::int32_t kMButton = 0x04;
+inline constexpr std::int32_t kShift = 0x10;    // either Shift key
+inline constexpr std::int32_t kControl = 0x11;  // either Ctrl key
+inline constexpr std::int32_t kScroll = 0x91;
+}  // namespace vk
+
+// Event flags of mouse_event, one per call.
+namespace mouse_flag {
+inline constexpr std::int32_t kLeftDown = 0x0002;
+inline constexpr std::int32_t kLeftUp = 0x0004;
+inline constexpr std::int32_t kRightDown = 0x0008;
+inline constexpr std::int32_t kRightUp = 0x0010;
+inline constexpr std::int32_t kMiddleDown = 0x0020;
+inline constexpr std::int32_t kMiddleUp = 0x0040;
+}  // namespace mouse_flag
+
+inline constexpr std::int32_t kShowNormal = 1;  // SW_SHOWNORMAL
+
+struct ScreenPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+class DesktopInput {
+ public:
+  virtual ~DesktopInput() = default;
+
+  // nullopt when the query failed.
+  virtual std::optional<KeyState> GetAsyncKeyState(std::int32_t virtualKey) = 0;
+  // nullopt when the position could not be read.
+  virtual std::optional<ScreenPoint> GetCursorPos() = 0;
+  // Sends one button event where the pointer is; dx and dy never move it.
+  virtual bool mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy,
+                           std::int32_t data, std::uintptr_t extraInfo) = 0;
+  virtual bool Sleep(std::int32_t milliseconds) = 0;
+  // Opens `file` with the desktop's default action. The other arguments of
+  // the Win32 call are always null, except the show command.
+  virtual bool ShellExecuteA(const std::string& file, std::int32_t showCommand) = 0;
+};
+
+}  // namespace pressomat

@@ -1,0 +1,44 @@
+// formAutoClick: the window's handlers, its start-up and shutdown, over the
+// window model, the click engine, the desktop, the platform and the store.
+#pragma once
+
+#include "click_engine/click_engine.h"
+#include "desktop/desktop_input.h"
+#include "main_window/form_handlers.h"
+#include "main_window/platform_services.h"
+#include "main_window/window_model.h"
+#include "settings/settings_store.h"
+
+namespace pressomat {
+
+class formAutoClick final : public FormHandlers {
+ public:
+  formAutoClick(DesktopInput& desktop, PlatformServices& platform, SettingsStore& store);
+  formAutoClick(const formAutoClick&) = delete;
+  formAutoClick& operator=(const formAutoClick&) = delete;
+
+  WindowModel& model() { return model_; }
+  ClickEngine& engine() { return engine_; }
+
+  void chkButton_Click(Index index) override;
+  void chkStart_Click() override;
+  void optSetting_Click(Index index) override;
+  void hsDelay_Change() override;
+  void lblDelay_DblClick() override;
+  void Label2_Click() override;
+  void Timer1_Timer() override;
+  void Form_Load() override;
+  void Form_Unload(Flag& Cancel) override;
+
+ private:
+  void restoreSettings();
+  void centre();
+
+  DesktopInput& desktop_;
+  PlatformServices& platform_;
+  SettingsStore& store_;
+  WindowModel model_;
+  ClickEngine engine_;
+};
+
+}  // namespace pressomat

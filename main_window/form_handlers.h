@@ -1,0 +1,23 @@
+// The nine handlers that the window runs; formAutoClick implements them.
+#pragma once
+
+#include "main_window/form_types.h"
+
+namespace pressomat {
+
+class FormHandlers {
+ public:
+  virtual ~FormHandlers() = default;
+
+  virtual void chkButton_Click(Index index) = 0;
+  virtual void chkStart_Click() = 0;
+  virtual void optSetting_Click(Index index) = 0;
+  virtual void hsDelay_Change() = 0;
+  virtual void lblDelay_DblClick() = 0;
+  virtual void Label2_Click() = 0;
+  virtual void Timer1_Timer() = 0;
+  virtual void Form_Load() = 0;
+  virtual void Form_Unload(Flag& Cancel) = 0;
+};
+
+}  // namespace pressomat

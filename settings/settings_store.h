@@ -1,0 +1,25 @@
+// The per-user store of texts addressed by application, section and key.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace pressomat {
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+
+  // The stored text, or the decimal text of `defaultValue` when nothing is
+  // stored there; nullopt when the read failed.
+  virtual std::optional<std::string> readSetting(const std::string& app,
+                                                 const std::string& section,
+                                                 const std::string& key,
+                                                 int defaultValue) = 0;
+  // Stores `value`, replacing any earlier one and creating the application
+  // and section as needed; false when the write failed.
+  virtual bool writeSetting(const std::string& app, const std::string& section,
+                            const std::string& key, const std::string& value) = 0;
+};
+
+}  // namespace pressomat
