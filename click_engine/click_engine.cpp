@@ -1,0 +1,148 @@
+#include "click_engine/click_engine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+#include "settings/conversions.h"
+
+namespace pressomat {
+
+namespace {
+
+struct ButtonKeys {
+  std::int32_t virtualKey;
+  std::int32_t pressFlag;
+  std::int32_t releaseFlag;
+};
+
+// By ButtonIndex. The key codes do not follow that order: middle is 0x04.
+constexpr ButtonKeys kButtons[kButtonCount] = {
+    {vk::kLButton, mouse_flag::kLeftDown, mouse_flag::kLeftUp},
+    {vk::kMButton, mouse_flag::kMiddleDown, mouse_flag::kMiddleUp},
+    {vk::kRButton, mouse_flag::kRightDown, mouse_flag::kRightUp},
+};
+
+bool isHeld(KeyState state) { return state <= key_state::kFreshPress; }
+
+// A query that fails reads as "up", the value a fresh sample starts from.
+KeyState query(DesktopInput& desktop, std::int32_t virtualKey) {
+  return desktop.GetAsyncKeyState(virtualKey).value_or(key_state::kUp);
+}
+
+std::string counterText(double count) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, count);
+  return std::string(buffer, result.ptr);
+}
+
+// The counter lives only as the caption's text. A caption that is not a
+// number stays as it is.
+void addToCounter(WindowModel& form, Index button, int clicks) {
+  Label* counter = form.lblStat(button);
+  if (counter == nullptr) return;
+  const auto count = toDouble(counter->caption());
+  if (!count) return;
+  counter->setCaption(counterText(*count + clicks));
+}
+
+class ButtonSender {
+ public:
+  ButtonSender(DesktopInput& desktop, const ButtonKeys& keys) : desktop_(desktop), keys_(keys) {}
+
+  // Where the pointer is; a position that cannot be read does not hold the
+  // events back, they go with the last one read in this tick.
+  void readPointer(ScreenPoint& point) {
+    if (const auto read = desktop_.GetCursorPos()) point = *read;
+  }
+  void press(ScreenPoint at) { desktop_.mouse_event(keys_.pressFlag, at.x, at.y, 0, 0); }
+  void release(ScreenPoint at) { desktop_.mouse_event(keys_.releaseFlag, at.x, at.y, 0, 0); }
+
+ private:
+  DesktopInput& desktop_;
+  const ButtonKeys& keys_;
+};
+
+// The button is held, so the re-click goes release first and leaves it
+// pressed, as the user holds it.
+void reClick(WindowModel& form, DesktopInput& desktop, Index button, ScreenPoint& point) {
+  const ButtonKeys& keys = kButtons[button];
+  ButtonSender sender(desktop, keys);
+  sender.readPointer(point);
+  sender.release(point);
+  sender.press(point);
+  if (form.chkDblClick().value() != 1) {
+    addToCounter(form, button, 1);
+    return;
+  }
+  desktop.Sleep(ClickEngine::kDoubleClickPauseMs);
+  // The user may have let go during the pause. Our second press must not
+  // then leave the button down as if still held: the click ends released.
+  if (isHeld(query(desktop, keys.virtualKey))) {
+    sender.release(point);
+    sender.press(point);
+  } else {
+    sender.press(point);
+    sender.release(point);
+  }
+  addToCounter(form, button, 2);
+}
+
+}  // namespace
+
+void ClickEngine::Timer1_Timer(WindowModel& form, DesktopInput& desktop) {
+  if (query(desktop, vk::kScroll) == key_state::kFreshPress) {
+    CheckBox& start = form.chkStart();
+    start.setValue(static_cast<CheckState>(std::abs(start.value() - 1)));
+  }
+  if (form.chkStart().value() == 0) return;
+  if (query(desktop, vk::kControl) < 0) return;
+  if (query(desktop, vk::kShift) < 0) return;
+
+  KeyState buttonState[kButtonCount];
+  for (int i = 0; i < kButtonCount; ++i) buttonState[i] = query(desktop, kButtons[i].virtualKey);
+
+  const Index mode = form.selectedOption();
+  const std::int32_t delay = form.hsDelay().value();
+  if (mode == modeAutoOnOff) {
+    for (const KeyState state : buttonState) {
+      if (state == key_state::kFreshPress) elapsedMs = delay;
+    }
+  } else if (mode == modeWhileDown) {
+    bool allIdle = true;
+    for (const KeyState state : buttonState) allIdle = allIdle && state == key_state::kUp;
+    if (allIdle) {
+      elapsedMs = delay;
+      return;
+    }
+  }
+
+  elapsedMs += kTickMs;
+  if (elapsedMs < delay) return;
+  elapsedMs = 0;
+
+  ScreenPoint point;
+  for (Index i = 0; i < kButtonCount; ++i) {
+    const CheckBox* chosen = form.chkButton(i);
+    auto& latch = autoToggle[static_cast<std::size_t>(i)];
+    if (chosen == nullptr || chosen->value() != 1) {
+      latch = kFalse;
+    } else if (mode == modeWhileDown && isHeld(buttonState[i])) {
+      reClick(form, desktop, i, point);
+    } else if (mode == modeAutoOnOff && buttonState[i] == key_state::kFreshPress) {
+      latch = static_cast<Flag>(~latch);
+    }
+  }
+  if (mode != modeAutoOnOff) return;
+
+  for (Index i = 0; i < kButtonCount; ++i) {
+    if (autoToggle[static_cast<std::size_t>(i)] == kFalse) continue;
+    ButtonSender sender(desktop, kButtons[i]);
+    sender.readPointer(point);
+    sender.press(point);
+    sender.release(point);
+    addToCounter(form, i, 1);
+  }
+}
+
+}  // namespace pressomat

@@ -1,0 +1,85 @@
+#include "desktop/fake_desktop_input.h"
+
+#include <utility>
+
+namespace pressomat {
+
+void FakeDesktopInput::press(std::int32_t virtualKey) {
+  Key& key = keys_[virtualKey];
+  if (!key.down) key.pressedSinceQuery = true;
+  key.down = true;
+}
+
+void FakeDesktopInput::release(std::int32_t virtualKey) { keys_[virtualKey].down = false; }
+
+void FakeDesktopInput::tap(std::int32_t virtualKey) {
+  press(virtualKey);
+  release(virtualKey);
+}
+
+void FakeDesktopInput::setFailing(Call call, bool failing) {
+  if (failing) {
+    failing_.insert(call);
+  } else {
+    failing_.erase(call);
+  }
+}
+
+std::vector<FakeDesktopInput::Record> FakeDesktopInput::recordsOf(Call call) const {
+  std::vector<Record> matching;
+  for (const Record& record : records_) {
+    if (record.call == call) matching.push_back(record);
+  }
+  return matching;
+}
+
+std::vector<std::int32_t> FakeDesktopInput::mouseFlags() const {
+  std::vector<std::int32_t> flags;
+  for (const Record& record : recordsOf(Call::mouse_event)) flags.push_back(record.value);
+  return flags;
+}
+
+void FakeDesktopInput::record(Call call, std::int32_t value, std::int32_t x, std::int32_t y,
+                              std::string text) {
+  Record entry;
+  entry.call = call;
+  entry.value = value;
+  entry.x = x;
+  entry.y = y;
+  entry.text = std::move(text);
+  records_.push_back(std::move(entry));
+}
+
+std::optional<KeyState> FakeDesktopInput::GetAsyncKeyState(std::int32_t virtualKey) {
+  record(Call::GetAsyncKeyState, virtualKey);
+  if (fails(Call::GetAsyncKeyState)) return std::nullopt;
+  Key& key = keys_[virtualKey];
+  const KeyState state = key_state::make(key.down, key.pressedSinceQuery);
+  key.pressedSinceQuery = false;
+  return state;
+}
+
+std::optional<ScreenPoint> FakeDesktopInput::GetCursorPos() {
+  record(Call::GetCursorPos);
+  if (fails(Call::GetCursorPos)) return std::nullopt;
+  return cursor_;
+}
+
+bool FakeDesktopInput::mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy,
+                                   std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
+  record(Call::mouse_event, flags, dx, dy);
+  return !fails(Call::mouse_event);
+}
+
+bool FakeDesktopInput::Sleep(std::int32_t milliseconds) {
+  record(Call::Sleep, milliseconds);
+  if (onSleep) onSleep(milliseconds);
+  return !fails(Call::Sleep);
+}
+
+bool FakeDesktopInput::ShellExecuteA(const std::string& file, std::int32_t showCommand) {
+  record(Call::ShellExecuteA, showCommand, 0, 0, file);
+  return !fails(Call::ShellExecuteA);
+}
+
+}  // namespace pressomat

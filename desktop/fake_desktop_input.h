@@ -1,0 +1,71 @@
+// A scripted desktop for tests. Per key it keeps a down state and a
+// pressed-since-the-previous-query bit that each query of that key clears,
+// exactly as the real key-state query encodes them. It records every call in
+// order and can make any kind of call fail. Button events it is sent do not
+// change the key states: "held" is the user's hold.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "desktop/desktop_input.h"
+
+namespace pressomat {
+
+class FakeDesktopInput final : public DesktopInput {
+ public:
+  enum class Call { GetAsyncKeyState, GetCursorPos, mouse_event, Sleep, ShellExecuteA };
+
+  struct Record {
+    Call call;
+    std::int32_t value = 0;  // key code, event flag or milliseconds
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::string text;        // the file given to ShellExecuteA
+  };
+
+  // The user's actions.
+  void press(std::int32_t virtualKey);
+  void release(std::int32_t virtualKey);
+  // Pressed and released again before the next query.
+  void tap(std::int32_t virtualKey);
+  void moveCursor(ScreenPoint to) { cursor_ = to; }
+
+  void setFailing(Call call, bool failing = true);
+  // Runs inside each Sleep, e.g. to let the user act during the pause.
+  std::function<void(std::int32_t)> onSleep;
+
+  const std::vector<Record>& records() const { return records_; }
+  // The recorded calls of one kind.
+  std::vector<Record> recordsOf(Call call) const;
+  // The mouse_event flags in order.
+  std::vector<std::int32_t> mouseFlags() const;
+  void clearRecords() { records_.clear(); }
+
+  std::optional<KeyState> GetAsyncKeyState(std::int32_t virtualKey) override;
+  std::optional<ScreenPoint> GetCursorPos() override;
+  bool mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy, std::int32_t data,
+                   std::uintptr_t extraInfo) override;
+  bool Sleep(std::int32_t milliseconds) override;
+  bool ShellExecuteA(const std::string& file, std::int32_t showCommand) override;
+
+ private:
+  struct Key {
+    bool down = false;
+    bool pressedSinceQuery = false;
+  };
+
+  void record(Call call, std::int32_t value = 0, std::int32_t x = 0, std::int32_t y = 0,
+              std::string text = {});
+  bool fails(Call call) const { return failing_.count(call) != 0; }
+
+  std::map<std::int32_t, Key> keys_;
+  ScreenPoint cursor_;
+  std::set<Call> failing_;
+  std::vector<Record> records_;
+};
+
+}  // namespace pressomat

@@ -1,0 +1,290 @@
+// The tick: hot keys, arming and counting of the delay, latches, re-clicks,
+// the events sent and the counters kept in the captions.
+#include "click_engine/click_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/form_rig.h"
+
+namespace pressomat {
+namespace {
+
+using testing::Call;
+using testing::FormRig;
+using Flags = std::vector<std::int32_t>;
+using namespace mouse_flag;
+
+TEST(ClickEngineCadence, FiresOnTheCountingTickThatReachesTheDelay) {
+  struct Case {
+    std::int16_t delay;
+    int firingTick;
+  };
+  const Case cases[] = {{0, 1}, {15, 1}, {16, 2}, {30, 2}, {1000, 67}, {32000, 2134}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delay);
+    FormRig rig;
+    rig.startIn(modeAutoOnOff, {buttonLeft}, c.delay);
+    rig.engine().autoToggle[buttonLeft] = kTrue;  // latched in an earlier run
+    EXPECT_EQ(rig.ticksUntilClick(3000), c.firingTick);
+    EXPECT_EQ(rig.ticksUntilClick(3000), c.firingTick) << "the period repeats";
+  }
+}
+
+TEST(ClickEngineAutoOnOff, FirstPressLatchesAndClicksInTheSameTickNextPressUnlatches) {
+  FormRig rig;
+  rig.startIn(modeAutoOnOff, {buttonLeft}, 1000);
+  rig.desktop.moveCursor({120, 45});
+  rig.ticks(5);
+  EXPECT_TRUE(rig.desktop.mouseFlags().empty());
+
+  rig.desktop.press(vk::kLButton);
+  rig.ticks(1);
+  EXPECT_EQ(rig.desktop.mouseFlags(), (Flags{kLeftDown, kLeftUp}));
+  const auto events = rig.desktop.recordsOf(Call::mouse_event);
+  EXPECT_EQ(events[0].x, 120);
+  EXPECT_EQ(events[0].y, 45);
+  EXPECT_EQ(rig.counter(buttonLeft), "1");
+  EXPECT_EQ(rig.engine().autoToggle[buttonLeft], kTrue);
+
+  rig.desktop.release(vk::kLButton);
+  EXPECT_EQ(rig.ticksUntilClick(100), 67);
+  EXPECT_EQ(rig.counter(buttonLeft), "2");
+
+  rig.desktop.clearRecords();
+  rig.ticks(10);
+  rig.desktop.press(vk::kLButton);
+  rig.ticks(1);
+  EXPECT_TRUE(rig.desktop.mouseFlags().empty()) << "the unlatching press sends nothing";
+  EXPECT_EQ(rig.engine().autoToggle[buttonLeft], kFalse);
+  EXPECT_EQ(rig.ticksUntilClick(200), 0);
+}
+
+TEST(ClickEngineAutoOnOff, FreshPressOfAnUnchosenButtonFiresAtOnce) {
+  FormRig rig;
+  rig.startIn(modeAutoOnOff, {buttonLeft}, 1000);
+  rig.engine().autoToggle[buttonLeft] = kTrue;
+  rig.ticks(20);
+  rig.desktop.clearRecords();
+
+  rig.desktop.press(vk::kRButton);
+  rig.ticks(1);
+  EXPECT_EQ(rig.desktop.mouseFlags(), (Flags{kLeftDown, kLeftUp}));
+  EXPECT_EQ(rig.engine().autoToggle[buttonRight], kFalse);
+  EXPECT_EQ(rig.ticksUntilClick(100), 67) << "the delay starts again from that tick";
+}
+
+TEST(ClickEngineAutoOnOff, PressOverBeforeTheTickNeitherLatchesNorArms) {
+  FormRig rig;
+  rig.startIn(modeAutoOnOff, {buttonLeft}, 1000);
+  rig.desktop.tap(vk::kLButton);
+  rig.ticks(1);
+  EXPECT_EQ(rig.engine().autoToggle[buttonLeft], kFalse);
+  EXPECT_TRUE(rig.desktop.mouseFlags().empty());
+}
+
+TEST(ClickEngineWhileDown, RestsArmedUntilAChosenButtonIsHeldThenReclicksAtTheDelay) {
+  FormRig rig;
+  rig.startIn(modeWhileDown, {buttonLeft}, 100);
+  rig.ticks(50);
+  EXPECT_EQ(rig.engine().elapsedMs, 100) << "rests at the delay while nothing is down";
+
+  rig.desktop.press(vk::kLButton);
+  rig.ticks(1);
+  EXPECT_EQ(rig.desktop.mouseFlags(), (Flags{kLeftUp, kLeftDown}));
+  EXPECT_EQ(rig.counter(buttonLeft), "1");
+  EXPECT_EQ(rig.ticksUntilClick(20), 7);
+
+  rig.desktop.release(vk::kLButton);
+  rig.desktop.clearRecords();
+  rig.ticks(30);
+  EXPECT_TRUE(rig.desktop.mouseFlags().empty());
+}
+
+TEST(ClickEngineWhileDown, HeldUnchosenButtonIsNeverReclickedButKeepsTheTickCounting) {
+  FormRig rig;
+  rig.startIn(modeWhileDown, {buttonLeft}, 100);
+  rig.desktop.press(vk::kMButton);
+  rig.ticks(3);
+  EXPECT_EQ(rig.engine().elapsedMs, 45) << "counting from the start, not armed";
+  EXPECT_TRUE(rig.desktop.mouseFlags().empty());
+}
+
+TEST(ClickEngineWhileDown, PressOverBeforeTheTickIsNotReclickedAndKeepsTheTickFromArming) {
+  FormRig rig;
+  rig.startIn(modeWhileDown, {buttonLeft}, 100);
+  rig.ticks(2);  // armed: elapsedMs rests at 100
+  rig.engine().elapsedMs = 0;
+  rig.desktop.tap(vk::kLButton);
+  rig.ticks(1);
+  EXPECT_EQ(rig.engine().elapsedMs, 15);
+  EXPECT_TRUE(rig.desktop.mouseFlags().empty());
+}
+
+TEST(ClickEngineWhileDown, DoubledReclickOfThreeHeldButtonsSendsTwelveEventsInOrder) {
+  FormRig rig;
+  rig.model().chkDblClick().setValue(1);
+  rig.startIn(modeWhileDown, {buttonLeft, buttonMiddle, buttonRight}, 100);
+  rig.model().lblStat(buttonMiddle)->setCaption("9");
+  rig.ticks(1);  // nothing down yet: armed
+  for (const int key : {vk::kLButton, vk::kMButton, vk::kRButton}) rig.desktop.press(key);
+  rig.ticks(1);
+
+  std::vector<std::int32_t> sent;  // mouse flags, and -ms for each sleep
+  for (const auto& r : rig.desktop.records()) {
+    if (r.call == Call::mouse_event) sent.push_back(r.value);
+    if (r.call == Call::Sleep) sent.push_back(-r.value);
+  }
+  const std::vector<std::int32_t> expected = {
+      kLeftUp,   kLeftDown,   -200, kLeftUp,   kLeftDown,   kMiddleUp, kMiddleDown, -200,
+      kMiddleUp, kMiddleDown, kRightUp, kRightDown, -200, kRightUp, kRightDown};
+  EXPECT_EQ(sent, expected);
+  EXPECT_EQ(rig.counter(buttonLeft), "2");
+  EXPECT_EQ(rig.counter(buttonMiddle), "11");
+  EXPECT_EQ(rig.counter(buttonRight), "2");
+}
+
+TEST(ClickEngineWhileDown, ButtonLetGoDuringTheDoubleClickPauseEndsReleased) {
+  FormRig rig;
+  rig.model().chkDblClick().setValue(1);
+  rig.startIn(modeWhileDown, {buttonLeft}, 100);
+  rig.ticks(1);
+  rig.desktop.press(vk::kLButton);
+  rig.desktop.onSleep = [&](std::int32_t) { rig.desktop.release(vk::kLButton); };
+  rig.ticks(1);
+  EXPECT_EQ(rig.desktop.mouseFlags(), (Flags{kLeftUp, kLeftDown, kLeftDown, kLeftUp}));
+  EXPECT_EQ(rig.counter(buttonLeft), "2");
+}
+
+TEST(ClickEngineSuspension, CtrlOrShiftHeldStopsCountingSamplingAndClicking) {
+  for (const int key : {vk::kControl, vk::kShift}) {
+    SCOPED_TRACE(key);
+    FormRig rig;
+    rig.startIn(modeAutoOnOff, {buttonLeft}, 30);
+    rig.engine().autoToggle[buttonLeft] = kTrue;
+    rig.ticks(1);
+    const auto elapsed = rig.engine().elapsedMs;
+    rig.desktop.press(key);
+    rig.desktop.press(vk::kRButton);  // made while suspended, still held after it
+    rig.desktop.clearRecords();
+    rig.ticks(10);
+    EXPECT_EQ(rig.engine().elapsedMs, elapsed);
+    EXPECT_TRUE(rig.desktop.mouseFlags().empty());
+    for (const auto& r : rig.desktop.recordsOf(Call::GetAsyncKeyState)) {
+      EXPECT_NE(r.value, vk::kRButton) << "buttons are not sampled while suspended";
+    }
+
+    rig.desktop.release(key);
+    rig.ticks(1);
+    EXPECT_EQ(rig.desktop.mouseFlags(), (Flags{kLeftDown, kLeftUp}))
+        << "the held press reads as fresh and fires the tick at once";
+  }
+}
+
+TEST(ClickEngineScrollLock, TogglesOncePerPressEvenWhileCtrlIsHeld) {
+  FormRig rig;
+  rig.choose({buttonLeft});
+  rig.desktop.press(vk::kControl);
+  rig.desktop.press(vk::kScroll);
+  rig.ticks(5);  // held through five ticks
+  EXPECT_EQ(rig.model().chkStart().value(), 1);
+  EXPECT_EQ(rig.platform.beeps, 1);
+  EXPECT_EQ(rig.model().window().caption(), "Pressomat! [Started]");
+
+  rig.desktop.release(vk::kScroll);
+  rig.desktop.press(vk::kScroll);
+  rig.ticks(1);
+  EXPECT_EQ(rig.model().chkStart().value(), 0);
+  EXPECT_EQ(rig.model().window().caption(), "Pressomat! [Paused]");
+}
+
+TEST(ClickEngineScrollLock, PressOverBeforeTheTickDoesNotToggle) {
+  FormRig rig;
+  rig.desktop.tap(vk::kScroll);
+  rig.ticks(1);
+  EXPECT_EQ(rig.model().chkStart().value(), 0);
+  EXPECT_EQ(rig.platform.beeps, 0);
+}
+
+TEST(ClickEngineScrollLock, StartingTickGoesOnWithTheDelayFromZero) {
+  FormRig rig;
+  rig.choose({buttonLeft});
+  rig.model().optSetting(modeAutoOnOff)->select();
+  rig.model().hsDelay().setValue(30);
+  rig.engine().elapsedMs = 25;
+  rig.desktop.press(vk::kScroll);
+  rig.ticks(1);
+  EXPECT_EQ(rig.engine().elapsedMs, 15) << "reset by the start, then counted once";
+}
+
+TEST(ClickEngineNoButtonChosen, TicksFireButSendNothingAndClearTheLatches) {
+  FormRig rig;
+  rig.model().optSetting(modeAutoOnOff)->select();
+  rig.engine().autoToggle = {kTrue, kTrue, kTrue};
+  rig.desktop.press(vk::kScroll);  // Start is disabled, Scroll Lock still starts
+  rig.ticks(3);
+  EXPECT_EQ(rig.model().chkStart().value(), 1);
+  EXPECT_TRUE(rig.desktop.mouseFlags().empty());
+  EXPECT_EQ(rig.counter(buttonLeft), "0");
+  EXPECT_EQ(rig.engine().autoToggle, (std::array<Flag, 3>{kFalse, kFalse, kFalse}));
+}
+
+TEST(ClickEngineDisable, StartedInDisableClearsUnchosenLatchesAndSendsNothing) {
+  // Not reachable through the handlers, which never leave Start on in this
+  // mode; the tick alone must still be harmless.
+  WindowModel model;
+  FakeDesktopInput desktop;
+  ClickEngine engine;
+  model.chkButton(buttonRight)->setValue(1);
+  model.chkStart().setValue(1);
+  engine.autoToggle = {kTrue, kFalse, kTrue};
+  engine.Timer1_Timer(model, desktop);
+  EXPECT_EQ(engine.autoToggle, (std::array<Flag, 3>{kFalse, kFalse, kTrue}));
+  EXPECT_TRUE(desktop.mouseFlags().empty());
+}
+
+TEST(ClickEngineCounters, CaptionIsReadAddedToAndWrittenBack) {
+  struct Case {
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {{"0", "1"}, {"9", "10"}, {"999", "1000"}, {" 41 ", "42"},
+                        {"lots", "lots"}, {"", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    FormRig rig;
+    rig.startIn(modeAutoOnOff, {buttonLeft}, 0);
+    rig.model().lblStat(buttonLeft)->setCaption(c.before);
+    rig.desktop.press(vk::kLButton);
+    rig.ticks(1);
+    EXPECT_EQ(rig.desktop.mouseFlags(), (Flags{kLeftDown, kLeftUp})) << "clicks are still sent";
+    EXPECT_EQ(rig.counter(buttonLeft), c.after);
+  }
+}
+
+TEST(ClickEngineFailures, FailedCallsAreSkippedAndTheTickGoesOn) {
+  FormRig rig;
+  rig.startIn(modeAutoOnOff, {buttonLeft, buttonRight}, 0);
+  rig.engine().autoToggle = {kTrue, kFalse, kTrue};
+  rig.desktop.setFailing(Call::GetCursorPos);
+  rig.desktop.setFailing(Call::mouse_event);
+  rig.ticks(1);
+  EXPECT_EQ(rig.desktop.mouseFlags(), (Flags{kLeftDown, kLeftUp, kRightDown, kRightUp}));
+  EXPECT_EQ(rig.counter(buttonLeft), "1");
+  EXPECT_EQ(rig.counter(buttonRight), "1");
+}
+
+TEST(ClickEngineFailures, FailedKeyQueriesReadAsUp) {
+  FormRig rig;
+  rig.startIn(modeAutoOnOff, {buttonLeft}, 0);
+  rig.engine().autoToggle[buttonLeft] = kTrue;
+  rig.desktop.press(vk::kControl);
+  rig.desktop.setFailing(Call::GetAsyncKeyState);
+  rig.ticks(1);
+  EXPECT_EQ(rig.model().chkStart().value(), 1);
+  EXPECT_EQ(rig.desktop.mouseFlags(), (Flags{kLeftDown, kLeftUp}));
+}
+
+}  // namespace
+}  // namespace pressomat

@@ -1,0 +1,229 @@
+// Start-up and shutdown: single instance, restoring the six choices with
+// what they set off, centring, and saving at unload.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/form_rig.h"
+
+namespace pressomat {
+namespace {
+
+using testing::FormRig;
+using Stored = std::map<std::string, std::string>;
+
+void loadWith(FormRig& rig, const Stored& stored) {
+  for (const auto& [key, value] : stored) rig.store.put(key, value);
+  rig.model().load();
+}
+
+TEST(FormLoad, EmptyStoreLeavesTheDesignStateWithoutBeep) {
+  FormRig rig;
+  rig.model().load();
+  for (Index i = 0; i < 3; ++i) EXPECT_EQ(rig.model().chkButton(i)->value(), 0);
+  EXPECT_EQ(rig.model().chkDblClick().value(), 0);
+  EXPECT_EQ(rig.model().chkDblClick().enabled(), kFalse);
+  EXPECT_EQ(rig.model().hsDelay().value(), 1);
+  EXPECT_EQ(rig.model().lblDelay().caption(), "Delay: 1ms");
+  EXPECT_EQ(rig.model().selectedOption(), modeDisable);
+  EXPECT_EQ(rig.model().chkStart().value(), 0);
+  EXPECT_EQ(rig.model().chkStart().enabled(), kFalse);
+  EXPECT_EQ(rig.model().window().caption(), "PressoMat!");
+  EXPECT_EQ(rig.model().window().state(), WindowFrame::kNormal);
+  EXPECT_EQ(rig.platform.beeps, 0);
+  EXPECT_EQ(rig.store.reads(), 7);
+}
+
+TEST(FormLoad, SavedAutoClickOnOffStartsMinimisedWithDoubleClickShownButDisabled) {
+  FormRig rig;
+  loadWith(rig, {{"LeftButton", "1"}, {"DblClick", "1"}, {"Delay", "100"}, {"Option", "2"}});
+  EXPECT_EQ(rig.model().selectedOption(), modeAutoOnOff);
+  EXPECT_EQ(rig.model().chkStart().value(), 1);
+  EXPECT_EQ(rig.model().chkStart().enabled(), kTrue);
+  EXPECT_EQ(rig.model().chkDblClick().value(), 1);
+  EXPECT_EQ(rig.model().chkDblClick().enabled(), kFalse);
+  EXPECT_EQ(rig.model().window().state(), WindowFrame::kMinimised);
+  EXPECT_EQ(rig.model().window().caption(), "Pressomat! [Started]");
+  EXPECT_EQ(rig.model().lblDelay().caption(), "Delay: 100ms");
+  EXPECT_EQ(rig.platform.beeps, 1);
+}
+
+TEST(FormLoad, SavedWhileDownWithNoButtonSetsADisabledStartToOne) {
+  FormRig rig;
+  loadWith(rig, {{"Option", "1"}});
+  EXPECT_EQ(rig.model().chkStart().value(), 1);
+  EXPECT_EQ(rig.model().chkStart().enabled(), kFalse);
+  EXPECT_EQ(rig.model().chkDblClick().enabled(), kTrue);
+  EXPECT_EQ(rig.platform.beeps, 1);
+}
+
+TEST(FormLoad, SavedDisableWithButtonsEnablesStartWithoutStarting) {
+  FormRig rig;
+  loadWith(rig, {{"LeftButton", "1"}, {"RightButton", "1"}, {"Option", "0"}});
+  EXPECT_EQ(rig.model().chkStart().enabled(), kTrue);
+  EXPECT_EQ(rig.model().chkStart().value(), 0);
+  EXPECT_EQ(rig.model().window().state(), WindowFrame::kNormal);
+  EXPECT_EQ(rig.platform.beeps, 0);
+}
+
+TEST(FormLoad, OptionThreeStartsInWhileDownAndIsSavedAsOne) {
+  FormRig rig;
+  loadWith(rig, {{"LeftButton", "1"}, {"Option", "3"}});
+  EXPECT_EQ(rig.model().selectedOption(), modeWhileDown);
+  EXPECT_EQ(rig.model().chkStart().value(), 1);
+  rig.model().unload();
+  EXPECT_EQ(rig.store.get("Option"), "1");
+}
+
+TEST(FormLoad, ValuesTheControlsRefuseOrThatAreNotNumbersChangeNothing) {
+  struct Case {
+    std::string key;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Option", "-1"},      {"Option", "abc"},       {"Option", ""},
+      {"Delay", "32001"},    {"Delay", "40000"},      {"Delay", "-5"},
+      {"Delay", "1,000"},    {"LeftButton", "3"},     {"LeftButton", "-1"},
+      {"DblClick", "yes"},   {"MiddleButton", "1e9"}, {"RightButton", "0x1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + "=" + c.text);
+    FormRig rig;
+    loadWith(rig, {{c.key, c.text}});
+    EXPECT_EQ(rig.model().selectedOption(), modeDisable);
+    EXPECT_EQ(rig.model().chkStart().value(), 0);
+    EXPECT_EQ(rig.model().hsDelay().value(), 1);
+    EXPECT_EQ(rig.model().lblDelay().caption(), "Delay: 1ms");
+    for (Index i = 0; i < 3; ++i) EXPECT_EQ(rig.model().chkButton(i)->value(), 0);
+    EXPECT_EQ(rig.model().chkDblClick().value(), 0);
+    EXPECT_EQ(rig.platform.beeps, 0);
+  }
+}
+
+TEST(FormLoad, AcceptedValuesAreRestored) {
+  struct Case {
+    std::string key;
+    std::string text;
+    int expected;
+  };
+  const Case cases[] = {
+      {"Delay", "32000", 32000}, {"Delay", "0", 0},          {"Delay", " 250 ", 250},
+      {"LeftButton", "2", 2},    {"MiddleButton", "1", 1},   {"RightButton", "2", 2},
+      {"DblClick", "2", 2},      {"LeftButton", "0.6", 1},   {"Delay", "1e3", 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + "=" + c.text);
+    FormRig rig;
+    loadWith(rig, {{c.key, c.text}});
+    const std::map<std::string, int> values = {
+        {"Delay", rig.model().hsDelay().value()},
+        {"LeftButton", rig.model().chkButton(0)->value()},
+        {"MiddleButton", rig.model().chkButton(1)->value()},
+        {"RightButton", rig.model().chkButton(2)->value()},
+        {"DblClick", rig.model().chkDblClick().value()}};
+    EXPECT_EQ(values.at(c.key), c.expected);
+  }
+}
+
+TEST(FormLoad, FailedReadsLeaveTheirControlsAndTheRestIsStillRestored) {
+  FormRig rig;
+  rig.store.failingReads = {"LeftButton", "Delay"};
+  loadWith(rig, {{"LeftButton", "1"}, {"RightButton", "1"}, {"Delay", "500"}, {"Option", "2"}});
+  EXPECT_EQ(rig.model().chkButton(0)->value(), 0);
+  EXPECT_EQ(rig.model().chkButton(2)->value(), 1);
+  EXPECT_EQ(rig.model().hsDelay().value(), 1);
+  EXPECT_EQ(rig.model().selectedOption(), modeAutoOnOff);
+  EXPECT_EQ(rig.model().chkStart().value(), 1);
+}
+
+TEST(FormLoad, SecondInstanceEndsBeforeTouchingAnything) {
+  for (const std::optional<bool> other : {std::optional<bool>(true), std::optional<bool>()}) {
+    SCOPED_TRACE(other.has_value() ? "another runs" : "the test fails");
+    FormRig rig;
+    rig.platform.otherInstance = other;
+    rig.store.put("Option", "2");
+    rig.store.put("LeftButton", "1");
+    rig.model().load();
+    EXPECT_EQ(rig.platform.programEnds, 1);
+    EXPECT_EQ(rig.store.reads(), 0);
+    EXPECT_EQ(rig.model().chkButton(0)->value(), 0);
+    EXPECT_EQ(rig.model().window().left(), 0);
+    EXPECT_EQ(rig.platform.beeps, 0);
+  }
+}
+
+TEST(FormLoadCentring, RoundsEachDifferenceThenHalvesTowardZero) {
+  struct Case {
+    double screenWidth, screenHeight, windowWidth, windowHeight;
+    std::int32_t left, top;
+  };
+  const Case cases[] = {
+      {15360, 11520, 3915, 3600, 5722, 3960},  // 1024 x 768 px, design frame
+      {3000, 3000, 3003, 3001.4, -1, 0},       // larger than the screen: -3 / 2 is -1
+      {1000.6, 1000, 0, 2001, 500, -500},      // 1000.6 rounds to 1001, halved to 500
+      {1000.5, 10.5, 0, 0, 500, 5},            // halves round to even: 1000 and 10
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.left << "," << c.top);
+    FormRig rig;
+    rig.platform.screen = ScreenSize{c.screenWidth, c.screenHeight};
+    rig.model().window().setOuterSize(c.windowWidth, c.windowHeight);
+    rig.model().load();
+    EXPECT_EQ(rig.model().window().left(), c.left);
+    EXPECT_EQ(rig.model().window().top(), c.top);
+  }
+}
+
+TEST(FormLoadCentring, UnreadableScreenLeavesThePlace) {
+  FormRig rig;
+  rig.platform.screen.reset();
+  rig.model().window().move(7, 9);
+  rig.model().load();
+  EXPECT_EQ(rig.model().window().left(), 7);
+  EXPECT_EQ(rig.model().window().top(), 9);
+}
+
+TEST(FormUnload, WritesTheSixKeysInOrderAsPlainDecimals) {
+  FormRig rig;
+  rig.model().chkButton(buttonLeft)->setValue(1);
+  rig.model().chkButton(buttonRight)->setValue(2);
+  rig.model().hsDelay().setValue(32000);
+  rig.model().optSetting(modeAutoOnOff)->select();
+  rig.model().unload();
+  const std::vector<MemorySettingsStore::Write> expected = {
+      {"LeftButton", "1"}, {"MiddleButton", "0"}, {"RightButton", "2"},
+      {"DblClick", "0"},   {"Delay", "32000"},    {"Option", "2"}};
+  EXPECT_EQ(rig.store.writes(), expected);
+}
+
+TEST(FormUnload, OneFailingWriteLosesOnlyThatKey) {
+  FormRig rig;
+  rig.store.failingWrites = {"DblClick"};
+  rig.model().hsDelay().setValue(1000);
+  rig.model().unload();
+  EXPECT_EQ(rig.store.writes().size(), 5u);
+  EXPECT_FALSE(rig.store.get("DblClick").has_value());
+  EXPECT_EQ(rig.store.get("Delay"), "1000");
+  EXPECT_EQ(rig.store.get("Option"), "0");
+}
+
+TEST(FormUnload, SavedChoicesComeBackInTheNextRun) {
+  FormRig first;
+  first.model().chkButton(buttonMiddle)->userClick();
+  first.model().optSetting(modeWhileDown)->userClick();
+  first.model().chkDblClick().userClick();
+  first.model().hsDelay().userThumbRelease(750);
+  first.model().unload();
+
+  FormRig second;
+  for (const auto& write : first.store.writes()) second.store.put(write.key, write.value);
+  second.model().load();
+  EXPECT_EQ(second.model().chkButton(buttonMiddle)->value(), 1);
+  EXPECT_EQ(second.model().chkDblClick().value(), 1);
+  EXPECT_EQ(second.model().hsDelay().value(), 750);
+  EXPECT_EQ(second.model().selectedOption(), modeWhileDown);
+  EXPECT_EQ(second.model().chkStart().value(), 1) << "a saved active mode starts at once";
+}
+
+}  // namespace
+}  // namespace pressomat

@@ -1,0 +1,54 @@
+// A headless formAutoClick on a scripted desktop, fake platform and memory
+// store: the whole core as the views drive it, without a window.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "desktop/fake_desktop_input.h"
+#include "main_window/fake_platform_services.h"
+#include "main_window/form_auto_click.h"
+#include "settings/memory_settings_store.h"
+
+namespace pressomat::testing {
+
+using Call = FakeDesktopInput::Call;
+
+struct FormRig {
+  FakeDesktopInput desktop;
+  FakePlatformServices platform;
+  MemorySettingsStore store;
+  formAutoClick form{desktop, platform, store};
+
+  WindowModel& model() { return form.model(); }
+  ClickEngine& engine() { return form.engine(); }
+
+  void choose(std::initializer_list<Index> buttons) {
+    for (const Index b : buttons) model().chkButton(b)->setValue(1);
+  }
+  // Chooses the buttons and the mode, then presses Start as the user would.
+  void startIn(ClickMode mode, std::initializer_list<Index> buttons, std::int16_t delay) {
+    choose(buttons);
+    model().optSetting(mode)->select();
+    model().hsDelay().setValue(delay);
+    model().chkStart().userClick();
+    desktop.clearRecords();
+  }
+  void ticks(int count) {
+    for (int i = 0; i < count; ++i) model().tick();
+  }
+  // Ticks until the first button event is sent; the number of that tick, or
+  // 0 when none came within `limit` ticks.
+  int ticksUntilClick(int limit) {
+    const std::size_t before = desktop.recordsOf(Call::mouse_event).size();
+    for (int n = 1; n <= limit; ++n) {
+      model().tick();
+      if (desktop.recordsOf(Call::mouse_event).size() != before) return n;
+    }
+    return 0;
+  }
+  std::string counter(Index button) { return model().lblStat(button)->caption(); }
+};
+
+}  // namespace pressomat::testing

@@ -1,0 +1,224 @@
+// The window model's own rules: which sets are taken, when handlers run, and
+// how the user's actions reach the controls.
+#include "main_window/window_model.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/recording_handlers.h"
+
+namespace pressomat {
+namespace {
+
+using testing::RecordingHandlers;
+using Calls = std::vector<std::string>;
+
+TEST(WindowModelCreation, ControlsHoldTheirDesignValues) {
+  WindowModel model;
+  for (Index i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(model.chkButton(i)->value(), 0);
+    EXPECT_EQ(model.chkButton(i)->enabled(), kTrue);
+    EXPECT_EQ(model.lblStat(i)->caption(), "0");
+  }
+  EXPECT_EQ(model.chkStart().value(), 0);
+  EXPECT_EQ(model.chkStart().enabled(), kFalse);
+  EXPECT_EQ(model.chkDblClick().value(), 0);
+  EXPECT_EQ(model.chkDblClick().enabled(), kFalse);
+  EXPECT_EQ(model.selectedOption(), modeDisable);
+  EXPECT_EQ(model.optSetting(0)->isSelected(), kTrue);
+  EXPECT_EQ(model.optSetting(1)->isSelected(), kFalse);
+  EXPECT_EQ(model.hsDelay().value(), 1);
+  EXPECT_EQ(model.lblDelay().caption(), "Delay: 1ms");
+  EXPECT_EQ(model.window().caption(), "PressoMat!");
+  EXPECT_EQ(model.window().state(), WindowFrame::kNormal);
+  EXPECT_FALSE(model.Label2().toolTipText().empty());
+}
+
+TEST(WindowModelCheckBox, SetsAreTakenOnlyForZeroOneAndTwo) {
+  struct Case {
+    CheckState from;
+    CheckState to;
+    bool taken;
+    bool runsHandler;
+  };
+  const Case cases[] = {
+      {0, 1, true, true},  {1, 0, true, true},   {0, 2, true, true},   {1, 1, true, false},
+      {0, 0, true, false}, {0, 3, false, false}, {1, -1, false, false}, {2, 32767, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
+    WindowModel model;
+    model.chkButton(1)->setValue(c.from);
+    RecordingHandlers handlers(model);
+    EXPECT_EQ(model.chkButton(1)->setValue(c.to), c.taken);
+    EXPECT_EQ(model.chkButton(1)->value(), c.taken ? c.to : c.from);
+    EXPECT_EQ(handlers.calls,
+              c.runsHandler ? Calls{"chkButton_Click(1) value=" + std::to_string(c.to)} : Calls{});
+  }
+}
+
+TEST(WindowModelCheckBox, SetOnDisabledControlRunsItsHandlerBeforeReturning) {
+  WindowModel model;
+  RecordingHandlers handlers(model);
+  ASSERT_EQ(model.chkStart().enabled(), kFalse);
+  EXPECT_TRUE(model.chkStart().setValue(1));
+  EXPECT_EQ(handlers.calls, Calls{"chkStart_Click value=1"});
+}
+
+TEST(WindowModelCheckBox, UserClickTogglesEnabledBoxesOnly) {
+  WindowModel model;
+  RecordingHandlers handlers(model);
+  EXPECT_TRUE(model.chkButton(2)->userClick());
+  EXPECT_TRUE(model.chkButton(2)->userClick());
+  EXPECT_FALSE(model.chkStart().userClick());  // disabled at creation
+  EXPECT_EQ(model.chkStart().value(), 0);
+  EXPECT_EQ(handlers.calls, (Calls{"chkButton_Click(2) value=1", "chkButton_Click(2) value=0"}));
+}
+
+TEST(WindowModelCheckBox, UserClickOnGrayedBoxChecksIt) {
+  WindowModel model;
+  model.chkButton(0)->setValue(2);
+  RecordingHandlers handlers(model);
+  model.chkButton(0)->userClick();
+  EXPECT_EQ(handlers.calls, Calls{"chkButton_Click(0) value=1"});
+}
+
+TEST(WindowModelCheckBox, DoubleClickBoxTogglesWithoutAnyHandler) {
+  WindowModel model;
+  model.chkDblClick().setEnabled(kTrue);
+  RecordingHandlers handlers(model);
+  model.chkDblClick().userClick();
+  EXPECT_EQ(model.chkDblClick().value(), 1);
+  EXPECT_TRUE(handlers.calls.empty());
+}
+
+TEST(WindowModelOptions, SelectingMovesTheSelectionAndRunsOnlyTheNewHandler) {
+  WindowModel model;
+  RecordingHandlers handlers(model);
+  EXPECT_TRUE(model.optSetting(1)->select());
+  EXPECT_EQ(model.optSetting(0)->isSelected(), kFalse);
+  EXPECT_EQ(model.optSetting(1)->isSelected(), kTrue);
+  EXPECT_EQ(model.optSetting(2)->isSelected(), kFalse);
+  EXPECT_EQ(handlers.calls, Calls{"optSetting_Click(1)"});
+
+  handlers.calls.clear();
+  model.optSetting(1)->userClick();  // already selected: nothing changes
+  EXPECT_TRUE(handlers.calls.empty());
+}
+
+TEST(WindowModelElements, IndicesOutsideTheArraysFail) {
+  WindowModel model;
+  RecordingHandlers handlers(model);
+  for (const Index index : {Index{3}, Index{-1}}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(model.chkButton(index), nullptr);
+    EXPECT_EQ(model.optSetting(index), nullptr);
+    EXPECT_EQ(model.lblStat(index), nullptr);
+  }
+  EXPECT_EQ(model.selectedOption(), modeDisable);
+  EXPECT_TRUE(handlers.calls.empty());
+}
+
+TEST(WindowModelScrollBar, SetsAreTakenOnlyWithinTheRange) {
+  struct Case {
+    std::int16_t to;
+    bool taken;
+  };
+  const Case cases[] = {{0, true}, {32000, true}, {1000, true}, {-1, false}, {32001, false},
+                        {1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    WindowModel model;
+    RecordingHandlers handlers(model);
+    EXPECT_EQ(model.hsDelay().setValue(c.to), c.taken);
+    const bool changed = c.taken && c.to != 1;
+    EXPECT_EQ(model.hsDelay().value(), c.taken ? c.to : 1);
+    EXPECT_EQ(handlers.calls,
+              changed ? Calls{"hsDelay_Change value=" + std::to_string(c.to)} : Calls{});
+  }
+}
+
+TEST(WindowModelScrollBar, UserStepsStopAtTheEndsAndRunNothingThere) {
+  struct Case {
+    std::int16_t start;
+    void (*act)(ScrollBar&);
+    std::int16_t expected;
+  };
+  const Case cases[] = {
+      {32000, [](ScrollBar& s) { s.userArrow(+1); }, 32000},
+      {0, [](ScrollBar& s) { s.userArrow(-1); }, 0},
+      {5, [](ScrollBar& s) { s.userArrow(+1); }, 6},
+      {5, [](ScrollBar& s) { s.userTrackClick(+1); }, 105},
+      {50, [](ScrollBar& s) { s.userTrackClick(-1); }, 0},
+      {31950, [](ScrollBar& s) { s.userTrackClick(+1); }, 32000},
+      {10, [](ScrollBar& s) { s.userThumbRelease(40000); }, 32000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.start << " -> " << c.expected);
+    WindowModel model;
+    model.hsDelay().setValue(c.start);
+    RecordingHandlers handlers(model);
+    c.act(model.hsDelay());
+    EXPECT_EQ(model.hsDelay().value(), c.expected);
+    EXPECT_EQ(handlers.calls.size(), c.start == c.expected ? 0u : 1u);
+  }
+}
+
+TEST(WindowModelScrollBar, DragRunsTheChangeHandlerOnceAtRelease) {
+  WindowModel model;
+  RecordingHandlers handlers(model);
+  // The view shows the moving thumb itself; only the release reaches the model.
+  model.hsDelay().userThumbRelease(2500);
+  EXPECT_EQ(handlers.calls, Calls{"hsDelay_Change value=2500"});
+}
+
+TEST(WindowModelLabels, ClickAndDoubleClickRunOnlyTheirOwnHandlers) {
+  WindowModel model;
+  RecordingHandlers handlers(model);
+  model.Label2().userClick();
+  model.Label2().userDoubleClick();
+  model.lblDelay().userDoubleClick();
+  model.lblDelay().userClick();
+  model.lblStat(0)->userClick();
+  EXPECT_EQ(handlers.calls, (Calls{"Label2_Click", "lblDelay_DblClick"}));
+}
+
+TEST(WindowModelTimer, TickNeverStartsWhileAHandlerRuns) {
+  WindowModel model;
+  RecordingHandlers handlers(model);
+  bool nestedTickRan = true;
+  handlers.onLoad = [&] { nestedTickRan = model.tick(); };
+  handlers.onTick = [&] { EXPECT_FALSE(model.tick()); };
+  model.load();
+  EXPECT_FALSE(nestedTickRan);
+  EXPECT_TRUE(model.tick());
+  EXPECT_EQ(handlers.calls, (Calls{"Form_Load", "Timer1_Timer"}));
+}
+
+class RecordingObserver final : public ModelObserver {
+ public:
+  std::vector<std::pair<ControlId, Index>> changes;
+  void controlChanged(ControlId control, Index index) override {
+    changes.emplace_back(control, index);
+  }
+};
+
+TEST(WindowModelObserver, ViewsHearOfEveryVisibleChange) {
+  WindowModel model;
+  RecordingObserver view;
+  model.setObserver(&view);
+  model.chkButton(2)->setValue(1);
+  model.optSetting(2)->select();
+  model.lblStat(1)->setCaption("7");
+  model.window().setState(WindowFrame::kMinimised);
+  model.chkButton(2)->setValue(1);  // equal: nothing to redraw
+  const std::vector<std::pair<ControlId, Index>> expected = {
+      {ControlId::chkButton, 2}, {ControlId::optSetting, 0}, {ControlId::optSetting, 2},
+      {ControlId::lblStat, 1},   {ControlId::windowState, 0}};
+  EXPECT_EQ(view.changes, expected);
+}
+
+}  // namespace
+}  // namespace pressomat
