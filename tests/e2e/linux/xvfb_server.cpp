@@ -42,7 +42,7 @@ XvfbServer::XvfbServer() {
   try {
     process_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0",
-                                 size, "-nolisten", "tcp", "-noreset"},
+                                 size, "-nolisten", "tcp", "-terminate"},
         environmentWith({}));
     close(writeEnd);
     display_ = ":" + readDisplayNumber(fds[0], std::chrono::seconds(20));

@@ -1,4 +1,5 @@
 // A private X server for one test: Xvfb on a display number it picks itself.
+// It ends with its last client, so a test that dies leaves no server behind.
 #pragma once
 
 #include <memory>
