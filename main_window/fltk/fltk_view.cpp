@@ -55,10 +55,10 @@ std::vector<const Control*> creationOrder() {
 
 FltkView::FltkView(WindowModel& model) : model_(model) {
   build();
-  model_.setObserver(this);
+  model_.addObserver(this);
 }
 
-FltkView::~FltkView() { model_.setObserver(nullptr); }
+FltkView::~FltkView() { model_.removeObserver(this); }
 
 void FltkView::build() {
   window_ = std::make_unique<MainWindow>(px(layout::kClientWidth), px(layout::kClientHeight));
