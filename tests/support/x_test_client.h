@@ -6,26 +6,13 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
-#include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/png_writer.h"
+
 namespace pressomat::e2e {
-
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;  // row by row, 3 bytes a pixel
-  struct Pixel {
-    int r, g, b;
-  };
-  Pixel at(int x, int y) const;
-};
-
-// Writes an uncompressed PNG, readable by any viewer.
-void writePng(const RgbImage& image, const std::filesystem::path& file);
 
 struct ButtonEvent {
   bool press;

@@ -1,4 +1,4 @@
-#include "tests/e2e/linux/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <signal.h>
 #include <spawn.h>

@@ -1,0 +1,316 @@
+#include "bench/linux_bench.h"
+
+#include <X11/Xutil.h>
+#include <dirent.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "bench/results.h"
+#include "bench/stats.h"
+
+namespace pressomat::bench {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kClass = "pressomat";
+constexpr const char* kStarted = "Pressomat! [Started]";
+constexpr const char* kPaused = "Pressomat! [Paused]";
+// The recording window, well apart from the centred program, and the
+// pointer in its middle.
+constexpr int kRecorderX = 20, kRecorderY = 20, kRecorderSize = 300;
+constexpr int kTargetX = 170, kTargetY = 170;
+
+double milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Watches the root window for windows being mapped, on a connection of its
+// own, so the moment of mapping is seen as the server reports it.
+class MapWatcher {
+ public:
+  explicit MapWatcher(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+    if (!display_) throw std::runtime_error("cannot open display " + display);
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, True);
+  }
+  ~MapWatcher() { XCloseDisplay(display_); }
+  MapWatcher(const MapWatcher&) = delete;
+  MapWatcher& operator=(const MapWatcher&) = delete;
+
+  // The moment a window of `resClass` was mapped, read as soon as the
+  // server said so; nullopt after `timeout`.
+  std::optional<Clock::time_point> waitForMap(const std::string& resClass,
+                                              std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == MapNotify && isOfClass(event.xmap.window, resClass)) return Clock::now();
+      }
+      pollfd p{ConnectionNumber(display_), POLLIN, 0};
+      poll(&p, 1, 5);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  bool isOfClass(Window window, const std::string& resClass) {
+    XClassHint hint{};
+    if (!XGetClassHint(display_, window, &hint)) return false;
+    const bool match = hint.res_name && resClass == hint.res_name;
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return match;
+  }
+
+  Display* display_;
+};
+
+std::vector<double> pressTimes(const std::vector<e2e::ButtonEvent>& events, unsigned int button) {
+  std::vector<double> times;
+  for (const auto& e : events) {
+    if (e.press && e.button == button) times.push_back(static_cast<double>(e.serverTime));
+  }
+  return times;
+}
+
+}  // namespace
+
+double cpuNanoseconds(pid_t pid) {
+  // schedstat counts nanoseconds on the CPU per thread; stat only has
+  // 10 ms clock ticks, too coarse for an idle program.
+  double total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  if (DIR* dir = opendir(tasks.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+      double ns = 0;
+      if (in >> ns) total += ns;
+    }
+    closedir(dir);
+  }
+  return total;
+}
+
+double peakRssKiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+  }
+  return 0;
+}
+
+LinuxBench::LinuxBench(std::string program) : program_(std::move(program)) {
+  std::string templ = (fs::temp_directory_path() / "pressomat-bench-XXXXXX").string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary folder");
+  home_ = templ;
+  fs::create_directories(home_ / "config");
+  fs::create_directories(home_ / "runtime");
+  chmod((home_ / "runtime").c_str(), 0700);
+  xvfb_ = std::make_unique<e2e::XvfbServer>();
+  client_ = std::make_unique<e2e::XTestClient>(xvfb_->display());
+  client_->openRecorder(kRecorderX, kRecorderY, kRecorderSize, kRecorderSize);
+  xdotool({"mousemove", std::to_string(kTargetX), std::to_string(kTargetY)});
+}
+
+LinuxBench::~LinuxBench() {
+  running_.reset();
+  client_.reset();
+  xvfb_.reset();
+  std::error_code ignored;
+  fs::remove_all(home_, ignored);
+}
+
+e2e::Environment LinuxBench::environment() const {
+  return e2e::environmentWith({{"DISPLAY", xvfb_->display()},
+                               {"XDG_CONFIG_HOME", (home_ / "config").string()},
+                               {"XDG_RUNTIME_DIR", (home_ / "runtime").string()}});
+}
+
+void LinuxBench::save(const SavedChoices& c) {
+  const fs::path file = home_ / "config" / "pressomat" / "settings.ini";
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << "[Settings]\nLeftButton=" << c.left << "\nMiddleButton=" << c.middle
+                      << "\nRightButton=" << c.right << "\nDblClick=0\nDelay=" << c.delay
+                      << "\nOption=" << c.option << "\n";
+}
+
+e2e::ChildProcess& LinuxBench::start(const SavedChoices& choices, const std::string& caption) {
+  save(choices);
+  running_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{program_},
+                                                 environment());
+  const auto window = client_->waitForWindowOfClass(kClass, 15s);
+  if (!window) throw std::runtime_error("the program's window did not show");
+  window_ = *window;
+  if (client_->waitForWindowName(window_, caption, 5s) != caption) {
+    throw std::runtime_error("the program did not show \"" + caption + "\"");
+  }
+  return *running_;
+}
+
+void LinuxBench::end() {
+  if (!running_) return;
+  client_->closeWindow(window_);
+  if (!running_->waitFor(5s)) running_->stop();
+  running_.reset();
+  // Its last clicks must not reach the next measurement.
+  client_->record(50ms);
+  client_->clearRecorded();
+}
+
+void LinuxBench::xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  if (e2e::runTool(argv, environment()) != 0) throw std::runtime_error("xdotool failed");
+}
+
+// A person's press: held long enough for a 15 ms tick to see it down.
+void LinuxBench::press(unsigned int button, std::chrono::milliseconds hold) {
+  xdotool({"mousedown", std::to_string(button)});
+  client_->record(hold);
+  xdotool({"mouseup", std::to_string(button)});
+}
+
+void LinuxBench::tapKey(const std::string& key) {
+  xdotool({"keydown", key});
+  client_->record(80ms);
+  xdotool({"keyup", key});
+}
+
+std::vector<double> LinuxBench::recordPresses(std::size_t count, std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (Clock::now() < deadline && pressTimes(client_->recorded(), Button1).size() < count) {
+    client_->record(20ms);
+  }
+  return pressTimes(client_->recorded(), Button1);
+}
+
+std::vector<double> LinuxBench::autoClickPeriods(int delay, int periods) {
+  start({.left = 1, .delay = delay, .option = 2}, kStarted);
+  press(Button1, 60ms);  // latches the left button
+  client_->record(200ms);
+  client_->clearRecorded();
+  const auto promised = std::chrono::milliseconds(promisedPeriodMs(delay));
+  auto times = recordPresses(static_cast<std::size_t>(periods) + 1, promised * (periods + 1) + 3s);
+  end();
+  return differences(times);
+}
+
+std::vector<double> LinuxBench::whileDownPeriods(int delay, int periods) {
+  start({.left = 1, .delay = delay, .option = 1}, kStarted);
+  client_->clearRecorded();
+  xdotool({"mousedown", "1"});
+  // The first press is ours; each re-click after it is a release and a press.
+  const auto promised = std::chrono::milliseconds(promisedPeriodMs(delay));
+  auto times = recordPresses(static_cast<std::size_t>(periods) + 2, promised * (periods + 2) + 3s);
+  xdotool({"mouseup", "1"});
+  end();
+  if (!times.empty()) times.erase(times.begin());
+  return differences(times);
+}
+
+std::vector<double> LinuxBench::peerPeriods(int delay, int periods) {
+  client_->clearRecorded();
+  e2e::ChildProcess peer({"xdotool", "click", "--repeat", std::to_string(periods + 1), "--delay",
+                          std::to_string(delay), "1"},
+                         environment());
+  const auto deadline = Clock::now() + std::chrono::milliseconds((delay + 50) * (periods + 1)) + 5s;
+  while (peer.running() && Clock::now() < deadline) client_->record(20ms);
+  client_->record(50ms);
+  return differences(pressTimes(client_->recorded(), Button1));
+}
+
+std::vector<double> LinuxBench::reactions(int presses) {
+  // At 1000 ms the latch's own click stands alone: the next comes a second later.
+  start({.left = 1, .delay = 1000, .option = 2}, kStarted);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> pause(100, 400);
+  std::vector<double> found;
+  for (int i = 0; i < presses; ++i) {
+    client_->clearRecorded();
+    press(Button1, 80ms);
+    client_->record(30ms);
+    // The user's press, then the program's click. While the user holds the
+    // button the server swallows the program's press, so its release is the
+    // first event the click leaves.
+    const auto& events = client_->recorded();
+    std::size_t at = 0;
+    while (at < events.size() && !(events[at].press && events[at].button == Button1)) ++at;
+    if (at + 1 < events.size()) {
+      found.push_back(static_cast<double>(events[at + 1].serverTime - events[at].serverTime));
+    }
+    client_->record(std::chrono::milliseconds(pause(random)));
+    press(Button1, 80ms);  // unlatches, sending nothing
+    client_->record(std::chrono::milliseconds(pause(random)));
+  }
+  end();
+  return found;
+}
+
+CostSample LinuxBench::cost(std::chrono::milliseconds window) {
+  CostSample sample;
+  const pid_t pid = start({.left = 1, .middle = 1, .right = 1, .delay = 0, .option = 2}, kStarted)
+                        .pid();
+  const auto measure = [&] {
+    const double cpu0 = cpuNanoseconds(pid);
+    const auto t0 = Clock::now();
+    client_->record(window);
+    const double wall = milliseconds(Clock::now() - t0) * 1e6;
+    return 100.0 * (cpuNanoseconds(pid) - cpu0) / wall;
+  };
+  client_->record(300ms);
+  sample.cpuIdlePercent = measure();
+
+  for (unsigned int button : {Button1, Button2, Button3}) press(button, 60ms);
+  client_->record(200ms);
+  client_->clearRecorded();
+  sample.cpuClickingPercent = measure();
+  const double seconds = std::chrono::duration<double>(window).count();
+  for (unsigned int b = 0; b < 3; ++b) {
+    sample.clicksPerSecond[b] =
+        static_cast<double>(pressTimes(client_->recorded(), Button1 + b).size()) / seconds;
+  }
+
+  tapKey("Scroll_Lock");
+  if (client_->waitForWindowName(window_, kPaused, 5s) != kPaused) {
+    throw std::runtime_error("the program did not pause");
+  }
+  client_->record(300ms);
+  sample.cpuPausedPercent = measure();
+  sample.peakRssKiB = peakRssKiB(pid);
+  end();
+  return sample;
+}
+
+std::vector<double> LinuxBench::startups(int starts) {
+  std::vector<double> found;
+  MapWatcher watcher(xvfb_->display());
+  for (int i = 0; i < starts; ++i) {
+    save({});
+    const auto launched = Clock::now();
+    running_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{program_},
+                                                   environment());
+    const auto mapped = watcher.waitForMap(kClass, 15s);
+    if (!mapped) throw std::runtime_error("the program's window did not show");
+    found.push_back(milliseconds(*mapped - launched));
+    const auto window = client_->waitForWindowOfClass(kClass, 5s);
+    if (window) window_ = *window;
+    end();
+  }
+  return found;
+}
+
+}  // namespace pressomat::bench

@@ -1,0 +1,79 @@
+// The Linux program measured on a private Xvfb: its clicks seen by our own
+// recording window, its CPU time and memory read from /proc, and xdotool
+// clicking the same window as the peer.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/x_test_client.h"
+#include "tests/support/xvfb_server.h"
+
+namespace pressomat::bench {
+
+struct SavedChoices {
+  int left = 0, middle = 0, right = 0;
+  int delay = 1;
+  int option = 0;  // 0 Disable, 1 Click while button is down, 2 Auto-Click On/Off
+};
+
+struct CostSample {
+  double cpuPausedPercent = 0;
+  double cpuIdlePercent = 0;
+  double cpuClickingPercent = 0;
+  double clicksPerSecond[3] = {0, 0, 0};  // while clicking, by button
+  double peakRssKiB = 0;
+};
+
+class LinuxBench {
+ public:
+  explicit LinuxBench(std::string program);
+  ~LinuxBench();
+  LinuxBench(const LinuxBench&) = delete;
+  LinuxBench& operator=(const LinuxBench&) = delete;
+
+  // Periods (ms) between the program's left presses, latched in
+  // "Auto-Click On/Off" at `delay`.
+  std::vector<double> autoClickPeriods(int delay, int periods);
+  // Periods between its re-presses while the left button is held, in
+  // "Click while button is down".
+  std::vector<double> whileDownPeriods(int delay, int periods);
+  // Periods of `xdotool click --repeat N --delay D 1` on the same window.
+  std::vector<double> peerPeriods(int delay, int periods);
+  // From each latching press to the first click it brings (ms).
+  std::vector<double> reactions(int presses);
+  CostSample cost(std::chrono::milliseconds window);
+  // From launch until its window is mapped (ms).
+  std::vector<double> startups(int starts);
+
+ private:
+  e2e::Environment environment() const;
+  void save(const SavedChoices& choices);
+  e2e::ChildProcess& start(const SavedChoices& choices, const std::string& caption);
+  void end();
+  void xdotool(const std::vector<std::string>& args);
+  void press(unsigned int button, std::chrono::milliseconds hold);
+  void tapKey(const std::string& key);
+  // Keeps the recorder's events until `count` left presses arrived or `limit` passed.
+  std::vector<double> recordPresses(std::size_t count, std::chrono::milliseconds limit);
+
+  std::string program_;
+  std::filesystem::path home_;
+  std::unique_ptr<e2e::XvfbServer> xvfb_;
+  std::unique_ptr<e2e::XTestClient> client_;
+  std::unique_ptr<e2e::ChildProcess> running_;
+  Window window_ = 0;
+};
+
+// CPU time (ns) a process and all its threads have used so far.
+double cpuNanoseconds(pid_t pid);
+// Its peak resident set (KiB).
+double peakRssKiB(pid_t pid);
+
+}  // namespace pressomat::bench

@@ -1,0 +1,144 @@
+// Measures the Linux program (and the Windows program under Wine) beside
+// xdotool and writes results.md and periods.png.
+//   pressomat_bench --program P [--windows-build DIR] [--out DIR] [--quick] [--repeats N]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include "bench/linux_bench.h"
+#include "bench/results.h"
+#include "tests/support/child_process.h"
+
+namespace {
+
+using namespace pressomat::bench;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Options {
+  std::string program;
+  fs::path windowsBuild;
+  fs::path out = "bench";
+  bool quick = false;
+  int repeats = 3;
+};
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::runtime_error(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--program") {
+      o.program = value();
+    } else if (arg == "--windows-build") {
+      o.windowsBuild = value();
+    } else if (arg == "--out") {
+      o.out = value();
+    } else if (arg == "--quick") {
+      o.quick = true;
+      o.repeats = 1;
+    } else if (arg == "--repeats") {
+      o.repeats = std::max(1, std::stoi(value()));
+    } else {
+      throw std::runtime_error("unknown option " + arg);
+    }
+  }
+  if (o.program.empty()) throw std::runtime_error("--program is needed");
+  return o;
+}
+
+void say(const std::string& what) { std::cerr << "bench: " << what << std::endl; }
+
+std::optional<double> strippedSize(const fs::path& program) {
+  const fs::path copy = fs::temp_directory_path() / ("pressomat-stripped-" + std::to_string(getpid()));
+  fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+  const auto status = pressomat::e2e::runTool({"strip", copy.string()},
+                                              pressomat::e2e::environmentWith({}));
+  std::optional<double> size;
+  if (status == 0) size = static_cast<double>(fs::file_size(copy));
+  fs::remove(copy);
+  return size;
+}
+
+struct Plan {
+  int delay;
+  bool whileDown;
+  int fullPeriods, quickPeriods;
+  const char* name;
+  const char* label;
+};
+
+constexpr Plan kLinuxPlan[] = {
+    {0, false, 200, 10, "Auto-Click On/Off, delay 0", "AUTO-CLICK, DELAY 0"},
+    {15, false, 200, 10, "Auto-Click On/Off, delay 15", "AUTO-CLICK, DELAY 15"},
+    {100, false, 60, 5, "Auto-Click On/Off, delay 100", "AUTO-CLICK, DELAY 100"},
+    {1000, false, 20, 1, "Auto-Click On/Off, delay 1000", "AUTO-CLICK, DELAY 1000"},
+    {100, true, 50, 5, "Click while button is down, delay 100", "WHILE DOWN, DELAY 100"},
+};
+
+void append(std::vector<double>& all, const std::vector<double>& more) {
+  all.insert(all.end(), more.begin(), more.end());
+}
+
+RunResults run(const Options& o) {
+  RunResults r;
+  r.quick = o.quick;
+  r.repeats = o.repeats;
+  for (const Plan& p : kLinuxPlan) {
+    r.linux.push_back({p.name, p.label, p.delay, p.whileDown, {}, {}, {}, {}});
+  }
+  LinuxBench bench(o.program);
+  for (int repeat = 1; repeat <= o.repeats; ++repeat) {
+    say("repeat " + std::to_string(repeat) + " of " + std::to_string(o.repeats));
+    for (std::size_t i = 0; i < std::size(kLinuxPlan); ++i) {
+      const Plan& p = kLinuxPlan[i];
+      TimingScenario& s = r.linux[i];
+      const int periods = o.quick ? p.quickPeriods : p.fullPeriods;
+      say(std::string(p.name));
+      const auto ours = p.whileDown ? bench.whileDownPeriods(p.delay, periods)
+                                    : bench.autoClickPeriods(p.delay, periods);
+      const auto peer = bench.peerPeriods(p.delay, periods);
+      s.ours.push_back(summarize(ours));
+      s.peer.push_back(summarize(peer));
+      append(s.oursPeriods, ours);
+      append(s.peerPeriods, peer);
+    }
+    say("reaction");
+    r.reactions.push_back(summarize(bench.reactions(o.quick ? 2 : 15)));
+    say("cost");
+    r.costs.push_back(bench.cost(o.quick ? 500ms : 8s));
+    say("start-up");
+    r.startups.push_back(summarize(bench.startups(o.quick ? 1 : 5)));
+  }
+  r.linuxBinaryBytes = static_cast<double>(fs::file_size(o.program));
+  r.strippedLinuxBinaryBytes = strippedSize(o.program);
+  const fs::path exe = o.windowsBuild / "pressomat.exe";
+  if (!o.windowsBuild.empty() && fs::exists(exe)) {
+    r.windowsExeBytes = static_cast<double>(fs::file_size(exe));
+  }
+  r.wineNote = "the Windows program is not measured by this build of the benchmark.";
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const Options o = parse(argc, argv);
+    const RunResults results = run(o);
+    fs::create_directories(o.out);
+    writePlot(results, o.out / "periods.png");
+    writeReport(results, o.out / "results.md", "periods.png");
+    say("wrote " + (o.out / "results.md").string() + " and " + (o.out / "periods.png").string());
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "bench: " << e.what() << std::endl;
+    return 1;
+  }
+}

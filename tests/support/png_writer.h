@@ -1,0 +1,24 @@
+// An RGB picture in memory and an uncompressed PNG writer, so tests and
+// benchmarks can leave pictures without an image library.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace pressomat::e2e {
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // row by row, 3 bytes a pixel
+  struct Pixel {
+    int r, g, b;
+  };
+  Pixel at(int x, int y) const;
+};
+
+// Writes an uncompressed PNG, readable by any viewer.
+void writePng(const RgbImage& image, const std::filesystem::path& file);
+
+}  // namespace pressomat::e2e
