@@ -78,6 +78,10 @@ X11DesktopInput::X11DesktopInput(Display* display, int xiOpcode)
 
 X11DesktopInput::~X11DesktopInput() { XCloseDisplay(display_); }
 
+int X11DesktopInput::connectionFd() const { return ConnectionNumber(display_); }
+
+bool X11DesktopInput::hasQueuedEvents() const { return XEventsQueued(display_, QueuedAlready) > 0; }
+
 void X11DesktopInput::loadKeycodes() {
   for (auto& codes : keycodes_) codes.clear();
   int minCode = 0, maxCode = 0;

@@ -33,6 +33,11 @@ class X11DesktopInput final : public DesktopInput {
   bool Sleep(std::int32_t milliseconds) override;
   bool ShellExecuteA(const std::string& file, std::int32_t showCommand) override;
 
+  // The connection the key and button events come on: readable when one
+  // arrives. Events already read but not yet taken by a query are queued.
+  int connectionFd() const;
+  bool hasQueuedEvents() const;
+
  private:
   // The keys we answer for, each standing for all keycodes of its keysyms.
   enum HotKey { scrollLock, control, shift, kHotKeyCount };

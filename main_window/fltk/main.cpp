@@ -14,6 +14,30 @@
 #include "main_window/form_auto_click.h"
 #include "settings/ini_file_store.h"
 
+namespace {
+
+// Wakes the resting timer when Start is pressed in the window.
+class StartWatcher final : public pressomat::ModelObserver {
+ public:
+  StartWatcher(pressomat::WindowModel& model, pressomat::fltk_view::TickTimer& timer)
+      : model_(model), timer_(timer) {
+    model_.addObserver(this);
+  }
+  ~StartWatcher() override { model_.removeObserver(this); }
+  StartWatcher(const StartWatcher&) = delete;
+  StartWatcher& operator=(const StartWatcher&) = delete;
+
+  void controlChanged(pressomat::ControlId control, pressomat::Index) override {
+    if (control == pressomat::ControlId::chkStart && model_.chkStart().value() != 0) timer_.wake();
+  }
+
+ private:
+  pressomat::WindowModel& model_;
+  pressomat::fltk_view::TickTimer& timer_;
+};
+
+}  // namespace
+
 int main() {
   using namespace pressomat;
   // Nothing waits for the programs we start (the web opener): the kernel
@@ -34,8 +58,16 @@ int main() {
 
   form.model().load();
   view.show();
-  // Timer1: every tick counts as 15 ms, so it runs every 15 ms.
+  // Timer1: every tick counts as 15 ms, so it runs every 15 ms. While paused
+  // a tick only looks for Scroll Lock, so it may rest until a key or button
+  // event arrives, or until the user presses Start.
   fltk_view::TickTimer timer(std::chrono::milliseconds(15), [&form] { form.model().tick(); });
+  timer.restBetweenInputs(
+      [&form, &desktop] {
+        return form.model().chkStart().value() == 0 && !desktop->hasQueuedEvents();
+      },
+      desktop->connectionFd());
+  StartWatcher startWatcher(form.model(), timer);
   timer.start();
   return Fl::run();
 }

@@ -244,6 +244,30 @@ TEST_F(LinuxProgram, AutoClickLatchesClicksEvery105msPausesAndSuspends) {
   EXPECT_TRUE(recordPresses(500ms).empty()) << "the next click unlatches";
 }
 
+TEST_F(LinuxProgram, StartInTheWindowBringsTheTicksBackAfterAPause) {
+  // While paused the program waits for input instead of ticking: Start
+  // pressed in its window must set the clicking going again.
+  writeFile(settingsFile(), "[Settings]\nLeftButton=1\nDelay=100\nOption=2\n");
+  const Window window = startAndWaitForWindow();
+  ASSERT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 5s), "Pressomat! [Started]");
+  pointAtRecorder();
+  clickButton(1);  // latches the left button
+  tapKey("Scroll_Lock");
+  ASSERT_EQ(client_->waitForWindowName(window, "Pressomat! [Paused]", 3s), "Pressomat! [Paused]");
+  std::this_thread::sleep_for(300ms);
+
+  clickInWindow(window, 158 + 47, 155 + 14);  // Start
+  EXPECT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 3s),
+            "Pressomat! [Started]");
+  // Pointer motion is no input the program waits for: only the ticks can
+  // bring the latched clicks back now.
+  xdotool({"mousemove", std::to_string(kTargetX), std::to_string(kTargetY)});
+  std::this_thread::sleep_for(150ms);
+  const auto clicks = recordPresses(1000ms);
+  EXPECT_GE(clicks.size(), 6u);
+  EXPECT_NEAR(medianInterval(clicks), 105, 25);
+}
+
 TEST_F(LinuxProgram, HoldingTheButtonClicksUntilItIsLetGo) {
   writeFile(settingsFile(), "[Settings]\nLeftButton=1\nDelay=100\nOption=1\n");
   const Window window = startAndWaitForWindow();
