@@ -3,6 +3,7 @@
 //   win32_probe window          the main window and each control: class,
 //                               text, enabled, checked, place on screen
 //   win32_probe count           how many main windows exist
+//   win32_probe buttons         whether the left button is down
 //   win32_probe close           asks the main window to close
 // Prints key=value lines on standard output.
 #include <windows.h>
@@ -133,6 +134,11 @@ int main() {
     int windows = 0;
     EnumWindows(countMain, reinterpret_cast<LPARAM>(&windows));
     std::printf("count=%d\n", windows);
+    result = 0;
+  }
+  if (command == L"buttons") {
+    // Bit 15: the button is down for the whole session, whoever pressed it.
+    std::printf("left=%d\n", (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 ? 1 : 0);
     result = 0;
   }
   if (command == L"close") {
