@@ -89,4 +89,9 @@ KeyState UserButtonWatch::query(std::int32_t virtualKey) {
   return key_state::make(flags.down, pressed);
 }
 
+bool UserButtonWatch::held(std::int32_t virtualKey) const {
+  const int slot = slotOfKey(virtualKey);
+  return slot != slotNone && userButtons[static_cast<std::size_t>(slot)].down;
+}
+
 }  // namespace pressomat::win32

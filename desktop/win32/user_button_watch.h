@@ -27,6 +27,8 @@ class UserButtonWatch {
   // The user's button in the form of GetAsyncKeyState: held bit, and the
   // pressed-since-last-query bit, which this query clears.
   KeyState query(std::int32_t virtualKey);
+  // Whether the user holds the button now; clears nothing.
+  bool held(std::int32_t virtualKey) const;
 
  private:
   void run();

@@ -2,6 +2,8 @@
 // from the user's own hand (UserButtonWatch) where the hook is available.
 #pragma once
 
+#include <array>
+
 #include "desktop/desktop_input.h"
 #include "desktop/win32/user_button_watch.h"
 
@@ -18,6 +20,9 @@ class Win32DesktopInput final : public DesktopInput {
 
  private:
   UserButtonWatch userButtons_;
+  // Per button (left, middle, right): whether our last event was a release,
+  // that is, whether a press now re-presses a button the user was holding.
+  std::array<bool, 3> lastSentWasRelease_{};
 };
 
 }  // namespace pressomat::win32

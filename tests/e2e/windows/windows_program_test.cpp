@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -395,6 +396,13 @@ int main(int argc, char** argv) {
   // The test run's one template prefix, which every scenario copies.
   if (argc == 3 && std::string(argv[1]) == "--make-wine-prefix-template")
     return pressomat::e2e::makeWinePrefixTemplate(argv[2]);
+  // A Windows test program (the core's unit tests) in a prefix of its own.
+  if (argc == 3 && std::string(argv[1]) == "--run-under-wine") {
+    pressomat::e2e::WineSession session;
+    const auto run = session.wine({argv[2]}, std::chrono::minutes(2));
+    std::fputs(run.output.c_str(), stdout);
+    return run.finished ? run.exitCode : 1;
+  }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
