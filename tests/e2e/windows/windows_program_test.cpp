@@ -129,7 +129,7 @@ TEST(WindowsProgramFile, IsA32BitGuiProgramThatNeedsOnlyWindowsDlls) {
   EXPECT_GT(imports, 0);
 }
 
-TEST(WindowsProgramFile, VersionRecordReads103) {
+TEST(WindowsProgramFile, CarriesVersion103AndTheIconInBothSizes) {
   WineSession session;
   const RunResult probe =
       session.wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "version",
@@ -139,7 +139,8 @@ TEST(WindowsProgramFile, VersionRecordReads103) {
   output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
   for (const char* expected :
        {"FileVersionNumber=1.3.0.0", "ProductVersionNumber=1.3.0.0", "FileVersion=1.03",
-        "ProductVersion=1.03", "Translation=040904b0", "FileOS=0x4", "FileType=1"}) {
+        "ProductVersion=1.03", "Translation=040904b0", "FileOS=0x4", "FileType=1",
+        "IconImage=16x16x8", "IconImage=32x32x8"}) {
     SCOPED_TRACE(expected);
     EXPECT_NE(output.find(std::string(expected) + "\n"), std::string::npos) << output;
   }

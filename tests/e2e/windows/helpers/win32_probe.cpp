@@ -39,6 +39,25 @@ std::wstring classOf(HWND window) {
   return buffer;
 }
 
+// The images of the program icon (group 1): "IconImage=WxHxBits" each.
+void printIcons(const wchar_t* file) {
+  HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == nullptr) return;
+  HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  const auto* bytes = group != nullptr
+                          ? static_cast<const unsigned char*>(LockResource(LoadResource(module, group)))
+                          : nullptr;
+  if (bytes != nullptr) {
+    const unsigned count = bytes[4] | (bytes[5] << 8);
+    for (unsigned i = 0; i < count; ++i) {
+      const unsigned char* entry = bytes + 6 + 14 * i;  // packed 14-byte entries
+      std::printf("IconImage=%ux%ux%u\n", entry[0] == 0 ? 256u : entry[0],
+                  entry[1] == 0 ? 256u : entry[1], unsigned(entry[6] | (entry[7] << 8)));
+    }
+  }
+  FreeLibrary(module);
+}
+
 void printVersion(const char* name, DWORD high, DWORD low) {
   std::printf("%s=%u.%u.%u.%u\n", name, unsigned{HIWORD(high)}, unsigned{LOWORD(high)},
               unsigned{HIWORD(low)}, unsigned{LOWORD(low)});
@@ -69,6 +88,7 @@ int version(const wchar_t* file) {
     for (UINT i = 0; i < length / sizeof(Translation); ++i)
       std::printf("Translation=%04x%04x\n", translations[i].language, translations[i].codePage);
   }
+  printIcons(file);
   for (const wchar_t* name : {L"FileVersion", L"ProductVersion", L"ProductName"}) {
     const std::wstring path = std::wstring(L"\\StringFileInfo\\040904b0\\") + name;
     wchar_t* value = nullptr;
