@@ -173,10 +173,10 @@ LRESULT CALLBACK MainWindowView::windowProc(HWND window, UINT message, WPARAM wP
   }
   auto* view = reinterpret_cast<MainWindowView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (view == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  return view->handle(message, wParam, lParam);
+  return view->onMessage(message, wParam, lParam);
 }
 
-LRESULT MainWindowView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindowView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kTickMessage:
       if (timer_) timer_->tickTaken();

@@ -40,7 +40,7 @@ class MainWindowView final : public ModelObserver {
 
  private:
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void createControls();
   void addToolTip(HWND label, std::size_t controlIndex);

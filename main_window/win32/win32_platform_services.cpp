@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <iterator>
+
 #include "desktop/win32/wide_text.h"
 #include "main_window/number_format.h"
 #include "main_window/win32/dpi.h"
