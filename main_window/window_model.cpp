@@ -181,8 +181,14 @@ void WindowModel::raiseClick(ControlId id, Index index) {
   }
 }
 
+void WindowModel::addObserver(ModelObserver* observer) { observers_.push_back(observer); }
+
+void WindowModel::removeObserver(ModelObserver* observer) {
+  std::erase(observers_, observer);
+}
+
 void WindowModel::notify(ControlId id, Index index) const {
-  if (observer_ != nullptr) observer_->controlChanged(id, index);
+  for (ModelObserver* observer : observers_) observer->controlChanged(id, index);
 }
 
 bool WindowModel::selectOption(Index index) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "main_window/form_handlers.h"
 #include "main_window/form_types.h"
@@ -188,7 +189,9 @@ class WindowModel {
   WindowModel& operator=(const WindowModel&) = delete;
 
   void setHandlers(FormHandlers* handlers) { handlers_ = handlers; }
-  void setObserver(ModelObserver* observer) { observer_ = observer; }
+  // Views, and any platform code that follows the model, hear of changes.
+  void addObserver(ModelObserver* observer);
+  void removeObserver(ModelObserver* observer);
 
   // Element lookups of the three arrays: nullptr for an index other than 0..2.
   CheckBox* chkButton(Index index);
@@ -228,7 +231,7 @@ class WindowModel {
   bool selectOption(Index index);
 
   FormHandlers* handlers_ = nullptr;
-  ModelObserver* observer_ = nullptr;
+  std::vector<ModelObserver*> observers_;
   int handlerDepth_ = 0;
 
   std::array<CheckBox, 3> chkButton_;

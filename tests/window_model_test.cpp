@@ -208,7 +208,7 @@ class RecordingObserver final : public ModelObserver {
 TEST(WindowModelObserver, ViewsHearOfEveryVisibleChange) {
   WindowModel model;
   RecordingObserver view;
-  model.setObserver(&view);
+  model.addObserver(&view);
   model.chkButton(2)->setValue(1);
   model.optSetting(2)->select();
   model.lblStat(1)->setCaption("7");

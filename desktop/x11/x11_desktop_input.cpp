@@ -1,0 +1,273 @@
+#include "desktop/x11/x11_desktop_input.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <spawn.h>
+#include <time.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+
+extern char** environ;
+
+namespace pressomat {
+namespace {
+
+UserButtonTracker::Millis nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr unsigned int kButtonMasks[UserButtonTracker::kButtons] = {Button1Mask, Button2Mask,
+                                                                    Button3Mask};
+
+struct ButtonEvent {
+  std::int32_t flag;
+  int logicalButton;
+  bool press;
+};
+constexpr ButtonEvent kButtonEvents[] = {
+    {mouse_flag::kLeftDown, 1, true},    {mouse_flag::kLeftUp, 1, false},
+    {mouse_flag::kMiddleDown, 2, true},  {mouse_flag::kMiddleUp, 2, false},
+    {mouse_flag::kRightDown, 3, true},   {mouse_flag::kRightUp, 3, false},
+};
+
+}  // namespace
+
+std::unique_ptr<X11DesktopInput> X11DesktopInput::open() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return nullptr;
+  int opcode = 0, event = 0, error = 0;
+  int major = 2, minor = 2;
+  int xtestEvent = 0, xtestError = 0, xtestMajor = 0, xtestMinor = 0;
+  if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error) ||
+      XIQueryVersion(display, &major, &minor) != Success ||
+      !XTestQueryExtension(display, &xtestEvent, &xtestError, &xtestMajor, &xtestMinor)) {
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  return std::unique_ptr<X11DesktopInput>(new X11DesktopInput(display, opcode));
+}
+
+X11DesktopInput::X11DesktopInput(Display* display, int xiOpcode)
+    : display_(display), xiOpcode_(xiOpcode) {
+  loadKeycodes();
+  loadPointerMapping();
+
+  // Master devices only: selecting all devices would deliver every event
+  // twice, once from the slave and once from its master.
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(bits, XI_RawKeyPress);
+  XISetMask(bits, XI_RawKeyRelease);
+  XISetMask(bits, XI_RawButtonPress);
+  XISetMask(bits, XI_RawButtonRelease);
+  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+  XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
+
+  // Buttons already down at start are the user's.
+  if (queryServer()) {
+    for (int b = 0; b < UserButtonTracker::kButtons; ++b) {
+      buttons_.serverState(b, (pointerMask_ & kButtonMasks[b]) != 0, nowMs());
+    }
+  }
+  XSync(display_, False);
+}
+
+X11DesktopInput::~X11DesktopInput() { XCloseDisplay(display_); }
+
+void X11DesktopInput::loadKeycodes() {
+  for (auto& codes : keycodes_) codes.clear();
+  int minCode = 0, maxCode = 0;
+  XDisplayKeycodes(display_, &minCode, &maxCode);
+  int perCode = 0;
+  KeySym* syms = XGetKeyboardMapping(display_, static_cast<KeyCode>(minCode),
+                                     maxCode - minCode + 1, &perCode);
+  if (!syms) return;
+  for (int code = minCode; code <= maxCode; ++code) {
+    // The key's own symbol, without modifiers.
+    const KeySym sym = syms[(code - minCode) * perCode];
+    if (sym == XK_Scroll_Lock) keycodes_[scrollLock].push_back(code);
+    if (sym == XK_Control_L || sym == XK_Control_R) keycodes_[control].push_back(code);
+    if (sym == XK_Shift_L || sym == XK_Shift_R) keycodes_[shift].push_back(code);
+  }
+  XFree(syms);
+}
+
+void X11DesktopInput::loadPointerMapping() {
+  unsigned char map[256];
+  const int count = XGetPointerMapping(display_, map, static_cast<int>(sizeof map));
+  pointerMap_.assign(map, map + (count > 0 ? count : 0));
+}
+
+int X11DesktopInput::physicalButton(int logicalButton) const {
+  for (std::size_t i = 0; i < pointerMap_.size(); ++i) {
+    if (pointerMap_[i] == logicalButton) return static_cast<int>(i) + 1;
+  }
+  return logicalButton;
+}
+
+bool X11DesktopInput::queryServer() {
+  char keys[32];
+  XQueryKeymap(display_, keys);
+  for (std::size_t code = 0; code < keyDown_.size(); ++code) {
+    keyDown_[code] = (keys[code / 8] >> (code % 8)) & 1;
+  }
+  Window root, child;
+  int rootX, rootY, winX, winY;
+  return XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY,
+                       &winX, &winY, &pointerMask_) != 0;
+}
+
+void X11DesktopInput::drainEvents() {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      if (event.xmapping.request == MappingPointer) {
+        loadPointerMapping();
+      } else {
+        loadKeycodes();
+      }
+      continue;
+    }
+    XGenericEventCookie* cookie = &event.xcookie;
+    if (cookie->type != GenericEvent || cookie->extension != xiOpcode_ ||
+        !XGetEventData(display_, cookie)) {
+      continue;
+    }
+    onRawEvent(cookie->evtype, static_cast<const XIRawEvent*>(cookie->data)->detail);
+    XFreeEventData(display_, cookie);
+  }
+}
+
+void X11DesktopInput::onRawEvent(int evtype, int detail) {
+  if (evtype == XI_RawKeyPress || evtype == XI_RawKeyRelease) {
+    if (detail < 0 || detail >= static_cast<int>(keyDown_.size())) return;
+    const bool press = evtype == XI_RawKeyPress;
+    keyDown_[static_cast<std::size_t>(detail)] = press;
+    if (!press) return;
+    for (int key = 0; key < kHotKeyCount; ++key) {
+      for (int code : keycodes_[static_cast<std::size_t>(key)]) {
+        if (code == detail) keyPressed_[static_cast<std::size_t>(key)] = true;
+      }
+    }
+    return;
+  }
+  if (evtype == XI_RawButtonPress || evtype == XI_RawButtonRelease) {
+    // Raw button numbers are physical; the rest of the program speaks of
+    // logical buttons. Buttons 4 to 7 are the wheel.
+    if (detail < 1 || detail > static_cast<int>(pointerMap_.size())) return;
+    const int logical = pointerMap_[static_cast<std::size_t>(detail - 1)];
+    if (logical < 1 || logical > UserButtonTracker::kButtons) return;
+    buttons_.rawEvent(logical - 1, evtype == XI_RawButtonPress, nowMs());
+  }
+}
+
+void X11DesktopInput::releaseButtonsLeftDownByUs() {
+  for (int b = 0; b < UserButtonTracker::kButtons; ++b) {
+    if (buttons_.leftDownByUs(b, (pointerMask_ & kButtonMasks[b]) != 0, nowMs())) {
+      sendButton(b + 1, false);
+    }
+  }
+}
+
+std::optional<KeyState> X11DesktopInput::GetAsyncKeyState(std::int32_t virtualKey) {
+  // The snapshot first, then the events already on their way: the events
+  // replay on top of the snapshot, so a key never shows down without the
+  // press that put it there.
+  if (!queryServer()) return std::nullopt;
+  for (int b = 0; b < UserButtonTracker::kButtons; ++b) {
+    buttons_.serverState(b, (pointerMask_ & kButtonMasks[b]) != 0, nowMs());
+  }
+  drainEvents();
+  releaseButtonsLeftDownByUs();
+
+  auto hotKey = [&](HotKey key) {
+    bool down = false;
+    for (int code : keycodes_[key]) down = down || keyDown_[static_cast<std::size_t>(code)];
+    const bool pressed = keyPressed_[key];
+    keyPressed_[key] = false;
+    return key_state::make(down, pressed);
+  };
+  auto button = [&](int b) {
+    return key_state::make(buttons_.userHeld(b), buttons_.takeUserPressed(b));
+  };
+  switch (virtualKey) {
+    case vk::kScroll: return hotKey(scrollLock);
+    case vk::kControl: return hotKey(control);
+    case vk::kShift: return hotKey(shift);
+    case vk::kLButton: return button(0);
+    case vk::kMButton: return button(1);
+    case vk::kRButton: return button(2);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<ScreenPoint> X11DesktopInput::GetCursorPos() {
+  Window root, child;
+  int rootX, rootY, winX, winY;
+  unsigned int mask;
+  if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &winX,
+                     &winY, &mask)) {
+    return std::nullopt;
+  }
+  return ScreenPoint{rootX, rootY};
+}
+
+bool X11DesktopInput::sendButton(int logicalButton, bool press) {
+  // XTest speaks physical button numbers, as the raw events do.
+  if (!XTestFakeButtonEvent(display_, static_cast<unsigned int>(physicalButton(logicalButton)),
+                            press ? True : False, CurrentTime)) {
+    return false;
+  }
+  buttons_.sent(logicalButton - 1, press, nowMs());
+  XFlush(display_);
+  return true;
+}
+
+bool X11DesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std::int32_t /*dy*/,
+                                  std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
+  // The event acts where the pointer is; dx and dy never move it.
+  for (const ButtonEvent& e : kButtonEvents) {
+    if (e.flag == flags) return sendButton(e.logicalButton, e.press);
+  }
+  return false;
+}
+
+bool X11DesktopInput::Sleep(std::int32_t milliseconds) {
+  if (milliseconds < 0) return false;
+  timespec left{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+bool X11DesktopInput::ShellExecuteA(const std::string& file, std::int32_t /*showCommand*/) {
+  // The desktop's opener gets the address as one argument; no shell reads it.
+  posix_spawnattr_t attr;
+  if (posix_spawnattr_init(&attr) != 0) return false;
+  sigset_t none, reset;
+  sigemptyset(&none);
+  sigemptyset(&reset);
+  sigaddset(&reset, SIGCHLD);
+  // The program ignores SIGCHLD so its children are reaped for it; the
+  // opener must not inherit that.
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &reset);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  std::string program = "xdg-open";
+  std::string argument = file;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  const int result = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv, environ);
+  posix_spawnattr_destroy(&attr);
+  return result == 0;
+}
+
+}  // namespace pressomat

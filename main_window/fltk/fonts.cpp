@@ -1,0 +1,106 @@
+#include "main_window/fltk/fonts.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace pressomat::fltk_view {
+namespace {
+
+using layout::Control;
+using layout::Kind;
+
+// FLTK's font slots from here on are free for the program.
+Fl_Font nextFreeSlot = FL_FREE_FONT;
+
+bool installed(std::string_view family) {
+  static const int count = Fl::set_fonts(nullptr);
+  for (int i = 0; i < count; ++i) {
+    // Xft names carry a style letter first: ' ' plain, 'B' bold, ...
+    const char* name = Fl::get_font(static_cast<Fl_Font>(i));
+    if (name && name[0] != '\0' && family == std::string_view(name + 1)) return true;
+  }
+  return false;
+}
+
+// Families to try for a design face, best first; "sans" is always there.
+std::vector<std::string> candidates(std::string_view face) {
+  std::vector<std::string> list;
+  if (installed(face)) list.emplace_back(face);
+  if (face == "Arial" && installed("Liberation Sans")) list.emplace_back("Liberation Sans");
+  for (const char* narrow : {"DejaVu Sans Condensed", "Liberation Sans Narrow"}) {
+    if (installed(narrow)) list.emplace_back(narrow);
+  }
+  list.emplace_back("sans");
+  return list;
+}
+
+Fl_Font slotFor(const std::string& family, bool bold) {
+  const Fl_Font slot = nextFreeSlot++;
+  const std::string name = (bold ? "B" : " ") + family;
+  Fl::set_font(slot, strdup(name.c_str()));  // FLTK keeps the pointer
+  return slot;
+}
+
+// Room the control leaves for its caption, in pixels.
+bool fits(const Control& c, Fl_Font face, Fl_Fontsize size) {
+  const int w = layout::toPixels(c.width), h = layout::toPixels(c.height);
+  const std::string caption(c.caption);
+  fl_font(face, size);
+  int textW = c.wordWrap ? w : 0, textH = 0;
+  fl_measure(caption.c_str(), textW, textH, 0);
+  switch (c.kind) {
+    case Kind::pushCheckBox: return textW <= w - 8 && textH <= h - 4;
+    case Kind::checkBox:
+    case Kind::optionButton: return textW <= w - (size + 4) && textH <= h + 2;
+    case Kind::label:
+      return c.wordWrap ? textH <= h : textW <= w - (c.sunkenBorder ? 4 : 0) && textH <= h + 2;
+    default: return true;
+  }
+}
+
+bool sameFont(const layout::Font& a, const layout::Font& b) {
+  return a.face == b.face && a.points == b.points && a.bold == b.bold;
+}
+
+}  // namespace
+
+FontBook::FontBook() {
+  for (const Control& control : layout::kControls) {
+    bool known = false;
+    for (const Entry& e : entries_) known = known || sameFont(e.design, control.font);
+    if (known) continue;
+
+    const layout::Font& design = control.font;
+    // Points at 96 dots per inch.
+    const auto designSize = static_cast<Fl_Fontsize>(std::lround(design.points * 96.0 / 72.0));
+    ChosenFont best{FL_HELVETICA, 0};
+    for (const std::string& family : candidates(design.face)) {
+      const Fl_Font slot = slotFor(family, design.bold);
+      Fl_Fontsize size = designSize;
+      auto allFit = [&] {
+        for (const Control& c : layout::kControls) {
+          if (sameFont(c.font, design) && !c.caption.empty() && !fits(c, slot, size)) return false;
+        }
+        return true;
+      };
+      while (size > 6 && !allFit()) --size;
+      if (size > best.size) best = {slot, size};
+      if (size == designSize) break;
+    }
+    entries_.push_back({design, best});
+  }
+}
+
+ChosenFont FontBook::fontFor(const layout::Control& control) const {
+  for (const Entry& e : entries_) {
+    if (sameFont(e.design, control.font)) return e.chosen;
+  }
+  return {FL_HELVETICA, 11};
+}
+
+}  // namespace pressomat::fltk_view

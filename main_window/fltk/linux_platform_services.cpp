@@ -1,0 +1,55 @@
+#include "main_window/fltk/linux_platform_services.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "main_window/layout.h"
+#include "main_window/number_format.h"
+#include "main_window/posix/locale_group_separator.h"
+
+namespace pressomat::fltk_view {
+
+LinuxPlatformServices::LinuxPlatformServices() : groupSeparator_(userGroupSeparator()) {}
+
+bool LinuxPlatformServices::beep() {
+  if (!fl_display) return false;
+  XBell(fl_display, 0);
+  XFlush(fl_display);
+  return true;
+}
+
+std::optional<std::string> LinuxPlatformServices::formatNumber(std::int32_t value) {
+  return formatGrouped(value, groupSeparator_);
+}
+
+std::optional<ScreenSize> LinuxPlatformServices::screenSize() {
+  // The whole first screen, not its work area.
+  int x = 0, y = 0, w = 0, h = 0;
+  Fl::screen_xywh(x, y, w, h, 0);
+  if (w <= 0 || h <= 0) return std::nullopt;
+  return ScreenSize{double(w) * layout::kTwipsPerPixel, double(h) * layout::kTwipsPerPixel};
+}
+
+std::optional<bool> LinuxPlatformServices::anotherInstanceRunning() {
+  if (!lock_) {
+    const auto folder = lockFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp", getuid());
+    if (!folder) return std::nullopt;
+    lock_ = std::make_unique<SingleInstanceLock>(*folder / "pressomat.lock");
+  }
+  switch (lock_->state()) {
+    case SingleInstanceLock::State::held: return false;
+    case SingleInstanceLock::State::heldByAnother: return true;
+    case SingleInstanceLock::State::failed: break;
+  }
+  return std::nullopt;
+}
+
+void LinuxPlatformServices::endProgram() {
+  // At once: no unload step, no destructors, nothing written.
+  std::_Exit(0);
+}
+
+}  // namespace pressomat::fltk_view

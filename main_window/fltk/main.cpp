@@ -1,0 +1,41 @@
+// The Linux program: the X11 desktop, the platform services, the settings
+// file and the FLTK window around the one formAutoClick.
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+
+#include "desktop/x11/x11_desktop_input.h"
+#include "main_window/fltk/fltk_view.h"
+#include "main_window/fltk/linux_platform_services.h"
+#include "main_window/fltk/tick_timer.h"
+#include "main_window/form_auto_click.h"
+#include "settings/ini_file_store.h"
+
+int main() {
+  using namespace pressomat;
+  // Nothing waits for the programs we start (the web opener): the kernel
+  // reaps them.
+  std::signal(SIGCHLD, SIG_IGN);
+
+  fl_open_display();
+  const auto desktop = X11DesktopInput::open();
+  if (!desktop) {
+    std::fputs("Pressomat! needs an X11 display with the XInput 2.2 and XTest extensions.\n",
+               stderr);
+    return 1;
+  }
+  fltk_view::LinuxPlatformServices platform;
+  IniFileStore store(settingsFilePath());
+  formAutoClick form(*desktop, platform, store);
+  fltk_view::FltkView view(form.model());
+
+  form.model().load();
+  view.show();
+  // Timer1: every tick counts as 15 ms, so it runs every 15 ms.
+  fltk_view::TickTimer timer(std::chrono::milliseconds(15), [&form] { form.model().tick(); });
+  timer.start();
+  return Fl::run();
+}

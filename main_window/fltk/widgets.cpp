@@ -1,0 +1,140 @@
+#include "main_window/fltk/widgets.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+namespace pressomat::fltk_view {
+
+void ShapeBox::draw() {
+  fl_rectf(x(), y(), w(), h(), color());
+  fl_color(labelcolor());
+  fl_rect(x(), y(), w(), h());
+}
+
+void PushCheckBox::draw() {
+  const bool down = value() != 0;
+  // fl_draw_box, unlike Fl_Widget::draw_box, does not dim the face.
+  fl_draw_box(down ? fl_down(box()) : box(), x(), y(), w(), h(),
+              down ? selection_color() : color());
+  draw_label();
+  if (Fl::focus() == this) draw_focus();
+}
+
+TextLabel::TextLabel(int x, int y, int w, int h, LabelLook look) : Fl_Box(x, y, w, h), look_(look) {
+  box(FL_NO_BOX);
+  Fl_Align align = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP;
+  align |= look.alignRight ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;
+  if (look.wordWrap) align |= FL_ALIGN_WRAP;
+  this->align(align);
+}
+
+void TextLabel::draw() {
+  int X = x(), Y = y(), W = w(), H = h();
+  if (look_.sunkenBorder) {
+    draw_box(FL_THIN_DOWN_BOX, X, Y, W, H, color());
+    X += 2;
+    Y += 1;
+    W -= 4;
+    H -= 2;
+  } else if (!look_.transparent) {
+    fl_rectf(X, Y, W, H, color());
+  }
+  if (!label()) return;
+  fl_font(labelfont(), labelsize());
+  fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+  fl_push_clip(x(), y(), w(), h());
+  fl_draw(label(), X, Y, W, H, align(), nullptr, 0);
+  if (look_.underline) {
+    int textW = 0, textH = 0;
+    fl_measure(label(), textW, textH, 0);
+    const int baseline = Y + fl_height() - fl_descent() + 1;
+    fl_line(X, baseline, X + textW - 1, baseline);
+  }
+  fl_pop_clip();
+}
+
+int TextLabel::handle(int event) {
+  const bool interactive = onClick || onDoubleClick || tooltip();
+  switch (event) {
+    case FL_ENTER:
+    case FL_LEAVE:
+    case FL_MOVE:
+      return interactive ? 1 : 0;
+    case FL_PUSH: {
+      if (!interactive) return 0;
+      if (Fl::event_button() != FL_LEFT_MOUSE) return 1;
+      const bool secondOfPair = Fl::event_clicks() % 2 == 1;
+      if (secondOfPair && onDoubleClick) onDoubleClick();
+      if (!secondOfPair && onClick) onClick();
+      return 1;
+    }
+    case FL_RELEASE:
+      return interactive ? 1 : 0;
+    default:
+      return Fl_Box::handle(event);
+  }
+}
+
+DelayScrollBar::DelayScrollBar(int x, int y, int w, int h) : Fl_Scrollbar(x, y, w, h) {
+  type(FL_HORIZONTAL);
+  when(FL_WHEN_CHANGED);
+}
+
+DelayScrollBar::Part DelayScrollBar::partAt(int eventX) const {
+  // The same geometry Fl_Scrollbar uses: square arrows at the ends when the
+  // bar is long enough, the thumb at its value's place between them.
+  int X = x(), W = w();
+  const int H = h();
+  if (W >= 3 * H) {
+    X += H;
+    W -= 2 * H;
+  }
+  const int rel = eventX - X;
+  if (rel < 0) return Part::leftArrow;
+  if (rel >= W) return Part::rightArrow;
+  int S = int(double(slider_size()) * W + .5);
+  if (const int T = H / 2 + 1; S < T) S = T;
+  const double range = maximum() - minimum();
+  const double val = range != 0 ? (value() - minimum()) / range : 0.5;
+  const int thumbX = val >= 1.0 ? W - S : val <= 0.0 ? 0 : int(val * (W - S) + .5);
+  if (rel < thumbX) return Part::leftTrack;
+  if (rel >= thumbX + S) return Part::rightTrack;
+  return Part::thumb;
+}
+
+int DelayScrollBar::handle(int event) {
+  switch (event) {
+    case FL_SHORTCUT:    // keys reach it only while it has the focus
+    case FL_MOUSEWHEEL:  // the wheel does nothing to it
+      return 0;
+    case FL_PUSH:
+      if (Fl::event_button() != FL_LEFT_MOUSE) return 1;
+      part_ = partAt(Fl::event_x());
+      break;
+    case FL_KEYBOARD:
+      part_ = Part::keyboard;
+      break;
+    default:
+      break;
+  }
+  const int handled = Fl_Scrollbar::handle(event);
+  if (event == FL_RELEASE) {
+    const Part ended = part_;
+    part_ = Part::none;
+    if (ended == Part::thumb && onThumbReleased) onThumbReleased(int(value()));
+  } else if (event == FL_KEYBOARD) {
+    part_ = Part::none;
+  }
+  return handled;
+}
+
+MainWindow::MainWindow(int w, int h) : Fl_Double_Window(w, h) { callback(closeRequested); }
+
+void MainWindow::closeRequested(Fl_Widget* window, void*) {
+  // FLTK closes a window on Escape; this one closes only from its close box.
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  auto* self = static_cast<MainWindow*>(window);
+  if (self->onClose) self->onClose();
+}
+
+}  // namespace pressomat::fltk_view

@@ -1,0 +1,43 @@
+// The settings store of the Linux program: an INI file of the user's,
+// ${XDG_CONFIG_HOME:-$HOME/.config}/pressomat/settings.ini. The file belongs
+// to this one program, so the application name picks nothing; sections and
+// keys are those of the file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "settings/settings_store.h"
+
+namespace pressomat {
+
+// Where the file lives, from the values of XDG_CONFIG_HOME and HOME (either
+// may be null). A relative XDG_CONFIG_HOME is ignored, as the XDG base
+// directory rules ask; nullopt when no absolute folder is known.
+std::optional<std::filesystem::path> settingsFilePath(const char* xdgConfigHome, const char* home);
+// The same from this process's environment.
+std::optional<std::filesystem::path> settingsFilePath();
+
+class IniFileStore final : public SettingsStore {
+ public:
+  // A file bigger than this is not a settings file of ours: it reads as
+  // nothing stored.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+  // Without a path every read and write fails.
+  explicit IniFileStore(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
+
+  // A missing, unreadable or garbled file, or a key it does not hold, reads
+  // as the default.
+  std::optional<std::string> readSetting(const std::string& app, const std::string& section,
+                                         const std::string& key, int defaultValue) override;
+  // Rewrites the whole file atomically, keeping what it held besides.
+  bool writeSetting(const std::string& app, const std::string& section, const std::string& key,
+                    const std::string& value) override;
+
+ private:
+  std::optional<std::filesystem::path> file_;
+};
+
+}  // namespace pressomat

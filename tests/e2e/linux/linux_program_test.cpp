@@ -1,0 +1,359 @@
+// The real Linux program under a private Xvfb: its window, its clicks seen
+// by a window of our own, the user's keys and buttons played by xdotool,
+// and its settings file in a temporary XDG_CONFIG_HOME.
+#include <gtest/gtest.h>
+
+#include <X11/X.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "settings/ini_document.h"
+#include "tests/e2e/linux/child_process.h"
+#include "tests/e2e/linux/x_test_client.h"
+#include "tests/e2e/linux/xvfb_server.h"
+
+namespace pressomat::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* kClass = "pressomat";
+// Where the recording window sits: well apart from the centred program.
+constexpr int kRecorderX = 20, kRecorderY = 20, kRecorderSize = 300;
+constexpr int kTargetX = 150, kTargetY = 150;
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<Time> pressTimes(const std::vector<ButtonEvent>& events, unsigned int button) {
+  std::vector<Time> times;
+  for (const ButtonEvent& e : events) {
+    if (e.press && e.button == button) times.push_back(e.serverTime);
+  }
+  return times;
+}
+
+// The median gap between successive presses, in milliseconds.
+double medianInterval(const std::vector<Time>& times) {
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < times.size(); ++i) gaps.push_back(double(times[i] - times[i - 1]));
+  if (gaps.empty()) return 0;
+  std::sort(gaps.begin(), gaps.end());
+  return gaps[gaps.size() / 2];
+}
+
+class LinuxProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "pressomat-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    home_ = templ;
+    fs::create_directories(home_ / "config");
+    fs::create_directories(home_ / "runtime");
+    chmod((home_ / "runtime").c_str(), 0700);
+    xvfb_ = std::make_unique<XvfbServer>();
+    client_ = std::make_unique<XTestClient>(xvfb_->display());
+  }
+
+  void TearDown() override {
+    programs_.clear();
+    client_.reset();
+    xvfb_.reset();
+    std::error_code ignored;
+    fs::remove_all(home_, ignored);
+  }
+
+  Environment environment() const {
+    // Its own runtime folder, so tests running side by side do not meet
+    // each other's single-instance lock.
+    return environmentWith({{"DISPLAY", xvfb_->display()},
+                            {"XDG_CONFIG_HOME", (home_ / "config").string()},
+                            {"XDG_RUNTIME_DIR", (home_ / "runtime").string()}});
+  }
+
+  fs::path settingsFile() const { return home_ / "config" / "pressomat" / "settings.ini"; }
+
+  ChildProcess& startProgram() {
+    programs_.emplace_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{PRESSOMAT_PROGRAM}, environment()));
+    return *programs_.back();
+  }
+
+  Window startAndWaitForWindow() {
+    startProgram();
+    const auto window = client_->waitForWindowOfClass(kClass, 15s);
+    if (!window) throw std::runtime_error("the program's window did not show");
+    return *window;
+  }
+
+  void xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ASSERT_EQ(runTool(argv, environment()), 0) << "xdotool " << args.front();
+  }
+
+  // A person's key press or click: held long enough for a tick to see it.
+  void tapKey(const std::string& key) {
+    xdotool({"keydown", key});
+    std::this_thread::sleep_for(80ms);
+    xdotool({"keyup", key});
+  }
+  void clickButton(int button) {
+    xdotool({"mousedown", std::to_string(button)});
+    std::this_thread::sleep_for(80ms);
+    xdotool({"mouseup", std::to_string(button)});
+  }
+
+  void pointAtRecorder() {
+    client_->openRecorder(kRecorderX, kRecorderY, kRecorderSize, kRecorderSize);
+    xdotool({"mousemove", std::to_string(kTargetX), std::to_string(kTargetY)});
+  }
+
+  // Clicks a control of the program's window at a point of its client area.
+  void clickInWindow(Window window, int x, int y, int clicks = 1) {
+    const auto g = client_->geometry(window);
+    xdotool({"mousemove", std::to_string(g.x + x), std::to_string(g.y + y)});
+    xdotool({"click", "--repeat", std::to_string(clicks), "--delay", "60", "1"});
+  }
+
+  std::vector<Time> recordPresses(std::chrono::milliseconds duration) {
+    client_->clearRecorded();
+    client_->record(duration);
+    return pressTimes(client_->recorded(), Button1);
+  }
+
+  fs::path home_;
+  std::unique_ptr<XvfbServer> xvfb_;
+  std::unique_ptr<XTestClient> client_;
+  std::vector<std::unique_ptr<ChildProcess>> programs_;
+};
+
+bool near(RgbImage::Pixel p, int r, int g, int b, int tolerance = 24) {
+  return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
+         std::abs(p.b - b) <= tolerance;
+}
+
+std::string describe(RgbImage::Pixel p) {
+  return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+TEST_F(LinuxProgram, FirstStartOpensCentredInItsDesignLook) {
+  const Window window = startAndWaitForWindow();
+  EXPECT_EQ(client_->waitForWindowName(window, "PressoMat!", 5s), "PressoMat!");
+  EXPECT_FALSE(client_->askedToBeMinimised(window));
+
+  const auto g = client_->geometry(window);
+  EXPECT_EQ(g.width, 255);
+  EXPECT_EQ(g.height, 215);
+  // Centred as a framed window would be: the design frame adds 3 px at the
+  // sides and 22 px above, which Xvfb (no window manager) does not draw.
+  EXPECT_NEAR(g.x + g.width / 2, XvfbServer::kWidth / 2, 16);
+  EXPECT_NEAR(g.y + g.height / 2, XvfbServer::kHeight / 2, 16);
+
+  // Give it time to draw, then keep the picture as the test's artifact.
+  RgbImage shot;
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  do {
+    std::this_thread::sleep_for(100ms);
+    shot = client_->capture(window);
+  } while (!near(shot.at(250, 200), 255, 255, 192, 0) && std::chrono::steady_clock::now() < deadline);
+  writePng(shot, fs::path(PRESSOMAT_E2E_ARTIFACTS) / "first_start.png");
+
+  SCOPED_TRACE("screenshot in " PRESSOMAT_E2E_ARTIFACTS "/first_start.png");
+  EXPECT_TRUE(near(shot.at(245, 45), 255, 255, 255, 0)) << "top band " << describe(shot.at(245, 45));
+  EXPECT_TRUE(near(shot.at(120, 49), 0, 0, 0, 40)) << "top band's line " << describe(shot.at(120, 49));
+  EXPECT_TRUE(near(shot.at(250, 200), 255, 255, 192, 0))
+      << "bottom band " << describe(shot.at(250, 200));
+  EXPECT_TRUE(near(shot.at(120, 190), 0, 0, 0, 40))
+      << "bottom band's line " << describe(shot.at(120, 190));
+  EXPECT_TRUE(near(shot.at(166, 161), 255, 255, 255, 0))
+      << "Start's face " << describe(shot.at(166, 161));
+  EXPECT_FALSE(near(shot.at(20, 70), 255, 255, 255, 8)) << "Left Click's face is not white";
+
+  // The counters' "0" in blue, at the right of their sunken boxes.
+  for (int box = 0; box < 3; ++box) {
+    const int left[] = {3, 85, 168}, width[] = {81, 83, 83};
+    int blue = 0, leftmostBlue = 1000;
+    for (int y = 91; y < 91 + 17; ++y) {
+      for (int x = left[box]; x < left[box] + width[box]; ++x) {
+        const auto p = shot.at(x, y);
+        if (p.b > 160 && p.r < 110 && p.g < 110) {
+          ++blue;
+          leftmostBlue = std::min(leftmostBlue, x);
+        }
+      }
+    }
+    SCOPED_TRACE("lblStat(" + std::to_string(box) + ")");
+    EXPECT_GT(blue, 3);
+    EXPECT_GT(leftmostBlue, left[box] + width[box] / 2) << "right-aligned";
+  }
+  EXPECT_FALSE(fs::exists(settingsFile())) << "nothing is written before the window closes";
+}
+
+TEST_F(LinuxProgram, AutoClickLatchesClicksEvery105msPausesAndSuspends) {
+  writeFile(settingsFile(), "[Settings]\nLeftButton=1\nDelay=100\nOption=2\n");
+  const Window window = startAndWaitForWindow();
+  ASSERT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 5s), "Pressomat! [Started]");
+  EXPECT_TRUE(client_->askedToBeMinimised(window));
+
+  pointAtRecorder();
+  EXPECT_TRUE(recordPresses(400ms).empty()) << "nothing clicks before a button is latched";
+
+  clickButton(1);  // latches the left button
+  std::this_thread::sleep_for(150ms);
+  const auto clicks = recordPresses(1500ms);
+  EXPECT_GE(clicks.size(), 8u);
+  EXPECT_NEAR(medianInterval(clicks), 105, 25) << "7 ticks of 15 ms";
+
+  tapKey("Scroll_Lock");
+  EXPECT_EQ(client_->waitForWindowName(window, "Pressomat! [Paused]", 3s), "Pressomat! [Paused]");
+  std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(recordPresses(500ms).empty()) << "paused";
+
+  tapKey("Scroll_Lock");
+  EXPECT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 3s),
+            "Pressomat! [Started]");
+  EXPECT_GE(recordPresses(700ms).size(), 3u) << "the latch survives the pause";
+
+  xdotool({"keydown", "Control_L"});
+  std::this_thread::sleep_for(100ms);
+  const auto whileCtrl = recordPresses(500ms);
+  xdotool({"keyup", "Control_L"});
+  EXPECT_TRUE(whileCtrl.empty()) << "Ctrl held suspends";
+  EXPECT_GE(recordPresses(700ms).size(), 3u) << "clicking resumes when Ctrl is let go";
+
+  clickButton(1);  // unlatches
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(recordPresses(500ms).empty()) << "the next click unlatches";
+}
+
+TEST_F(LinuxProgram, HoldingTheButtonClicksUntilItIsLetGo) {
+  writeFile(settingsFile(), "[Settings]\nLeftButton=1\nDelay=100\nOption=1\n");
+  const Window window = startAndWaitForWindow();
+  ASSERT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 5s), "Pressomat! [Started]");
+  pointAtRecorder();
+  client_->clearRecorded();
+
+  xdotool({"mousedown", "1"});
+  client_->record(1200ms);
+  xdotool({"mouseup", "1"});
+  const std::size_t heldEvents = client_->recorded().size();
+  client_->record(500ms);
+  const auto& events = client_->recorded();
+
+  // Our press, then release/press pairs from the program, then our release.
+  const auto presses = pressTimes(std::vector<ButtonEvent>(events.begin() + 1,
+                                                           events.begin() + heldEvents),
+                                  Button1);
+  EXPECT_GE(presses.size(), 7u);
+  EXPECT_NEAR(medianInterval(presses), 105, 25);
+  for (std::size_t i = 1; i < heldEvents; ++i) {
+    SCOPED_TRACE("event " + std::to_string(i));
+    EXPECT_EQ(events[i].press, i % 2 == 0) << "release then press, pair by pair";
+  }
+  ASSERT_FALSE(events.empty());
+  EXPECT_FALSE(events.back().press) << "the button ends up";
+  EXPECT_LE(events.size(), heldEvents + 1) << "nothing after the user let go but the release";
+  EXPECT_EQ(client_->pointerButtons(), 0u);
+}
+
+TEST_F(LinuxProgram, ALetGoDuringTheDoubleClickPauseLeavesTheButtonUp) {
+  writeFile(settingsFile(), "[Settings]\nLeftButton=1\nDblClick=1\nDelay=0\nOption=1\n");
+  const Window window = startAndWaitForWindow();
+  ASSERT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 5s), "Pressomat! [Started]");
+  pointAtRecorder();
+
+  // Each re-click sleeps 200 ms between its two halves; these holds end at
+  // different points of that pause.
+  for (const auto hold : {60ms, 130ms, 250ms, 330ms}) {
+    SCOPED_TRACE("held for " + std::to_string(hold.count()) + " ms");
+    xdotool({"mousedown", "1"});
+    std::this_thread::sleep_for(hold);
+    xdotool({"mouseup", "1"});
+    std::this_thread::sleep_for(400ms);  // any re-click in progress ends
+    EXPECT_EQ(client_->pointerButtons(), 0u) << "the button ends up";
+    EXPECT_TRUE(recordPresses(400ms).empty()) << "no clicking on after the user let go";
+  }
+}
+
+TEST_F(LinuxProgram, ClosingWritesTheSixKeysAndASecondStartEndsAtOnce) {
+  writeFile(settingsFile(), "[Other]\nKeep=yes\n\n[Settings]\nDelay=5\n");
+  const Window window = startAndWaitForWindow();
+
+  const std::string before = readFile(settingsFile());
+  ChildProcess& second = startProgram();
+  EXPECT_EQ(second.waitFor(5s), 0) << "the second instance ends at once";
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(client_->windowsOfClass(kClass).size(), 1u) << "and shows no window";
+  EXPECT_EQ(readFile(settingsFile()), before);
+
+  // The user chooses the left button, double-clicks the delay text (1000 ms)
+  // and selects "Auto-Click On/Off".
+  clickInWindow(window, 3 + 41, 57 + 16);
+  clickInWindow(window, 159 + 20, 122 + 7, 2);
+  clickInWindow(window, 4 + 7, 168 + 7);
+  std::this_thread::sleep_for(300ms);
+
+  client_->closeWindow(window);
+  EXPECT_EQ(programs_.front()->waitFor(5s), 0);
+
+  const IniDocument saved = IniDocument::parse(readFile(settingsFile()));
+  const std::pair<const char*, const char*> expected[] = {
+      {"LeftButton", "1"}, {"MiddleButton", "0"}, {"RightButton", "0"},
+      {"DblClick", "0"},   {"Delay", "1000"},     {"Option", "2"}};
+  for (const auto& [key, value] : expected) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(saved.get("Settings", key), value);
+  }
+  EXPECT_EQ(saved.get("Other", "Keep"), "yes") << "other sections are kept";
+}
+
+TEST_F(LinuxProgram, AGarbledFileGivesTheDefaultsAndIsRewrittenClean) {
+  std::string junk("\x00\x01\x02PK\x03\x04\xff\xfe=\x7f", 12);
+  junk += "\n" + std::string(200000, 'x') + "\n";
+  junk += "Option=2\nLeftButton=1\n";  // keys outside any section
+  junk += "[Settings\nDelay=7\n";       // a broken section header
+  writeFile(settingsFile(), junk);
+
+  const Window window = startAndWaitForWindow();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(client_->windowName(window), "PressoMat!") << "not started: Option was not read";
+  EXPECT_FALSE(client_->askedToBeMinimised(window));
+
+  client_->closeWindow(window);
+  ASSERT_EQ(programs_.front()->waitFor(5s), 0);
+
+  const std::string text = readFile(settingsFile());
+  EXPECT_LT(text.size(), 300u) << "the junk is gone";
+  for (char c : text) {
+    ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << "only text lines remain";
+  }
+  const IniDocument saved = IniDocument::parse(text);
+  const std::pair<const char*, const char*> defaults[] = {
+      {"LeftButton", "0"}, {"MiddleButton", "0"}, {"RightButton", "0"},
+      {"DblClick", "0"},   {"Delay", "1"},        {"Option", "0"}};
+  for (const auto& [key, value] : defaults) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(saved.get("Settings", key), value);
+  }
+}
+
+}  // namespace
+}  // namespace pressomat::e2e

@@ -1,0 +1,261 @@
+#include "tests/e2e/linux/x_test_client.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace pressomat::e2e {
+namespace {
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+  put32(out, static_cast<std::uint32_t>(data.size()));
+  std::vector<std::uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  out.insert(out.end(), body.begin(), body.end());
+  put32(out, crc32(body.data(), body.size()));
+}
+
+}  // namespace
+
+RgbImage::Pixel RgbImage::at(int x, int y) const {
+  const auto i = static_cast<std::size_t>((y * width + x) * 3);
+  return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+void writePng(const RgbImage& image, const std::filesystem::path& file) {
+  // Raw rows, each after filter byte 0, in stored (uncompressed) deflate
+  // blocks inside a zlib stream.
+  std::vector<std::uint8_t> raw;
+  for (int y = 0; y < image.height; ++y) {
+    raw.push_back(0);
+    const auto row = image.rgb.begin() + y * image.width * 3;
+    raw.insert(raw.end(), row, row + image.width * 3);
+  }
+  std::vector<std::uint8_t> z{0x78, 0x01};
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (std::size_t at = 0; at < raw.size() || at == 0;) {
+    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+    const bool last = at + n == raw.size();
+    z.push_back(last ? 1 : 0);
+    z.push_back(static_cast<std::uint8_t>(n));
+    z.push_back(static_cast<std::uint8_t>(n >> 8));
+    z.push_back(static_cast<std::uint8_t>(~n));
+    z.push_back(static_cast<std::uint8_t>(~n >> 8));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+             raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += n;
+    if (last) break;
+  }
+  put32(z, (b << 16) | a);
+
+  std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  put32(header, static_cast<std::uint32_t>(image.width));
+  put32(header, static_cast<std::uint32_t>(image.height));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+  chunk(png, "IHDR", header);
+  chunk(png, "IDAT", z);
+  chunk(png, "IEND", {});
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+XTestClient::XTestClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  if (!display_) throw std::runtime_error("cannot open display " + display);
+  wmChangeState_ = XInternAtom(display_, "WM_CHANGE_STATE", False);
+  // Minimise requests go to the root window as client messages.
+  XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+}
+
+XTestClient::~XTestClient() { XCloseDisplay(display_); }
+
+std::vector<Window> XTestClient::windowsOfClass(const std::string& resClass) {
+  std::vector<Window> found;
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+    return found;
+  }
+  for (unsigned int i = 0; i < count; ++i) {
+    XClassHint hint{};
+    if (XGetClassHint(display_, children[i], &hint)) {
+      if (hint.res_name && resClass == hint.res_name) found.push_back(children[i]);
+      if (hint.res_name) XFree(hint.res_name);
+      if (hint.res_class) XFree(hint.res_class);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+std::optional<Window> XTestClient::waitForWindowOfClass(const std::string& resClass,
+                                                        std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    for (Window w : windowsOfClass(resClass)) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display_, w, &attributes) && attributes.map_state == IsViewable) {
+        return w;
+      }
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::string XTestClient::windowName(Window window) {
+  char* name = nullptr;
+  std::string result;
+  if (XFetchName(display_, window, &name) && name) {
+    result = name;
+    XFree(name);
+  }
+  return result;
+}
+
+std::string XTestClient::waitForWindowName(Window window, const std::string& expected,
+                                           std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::string name = windowName(window);
+  while (name != expected && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    name = windowName(window);
+  }
+  return name;
+}
+
+bool XTestClient::askedToBeMinimised(Window window) {
+  pump();
+  if (std::find(minimiseRequests_.begin(), minimiseRequests_.end(), window) !=
+      minimiseRequests_.end()) {
+    return true;
+  }
+  XWMHints* hints = XGetWMHints(display_, window);
+  if (!hints) return false;
+  const bool iconic = (hints->flags & StateHint) && hints->initial_state == IconicState;
+  XFree(hints);
+  return iconic;
+}
+
+XTestClient::Geometry XTestClient::geometry(Window window) {
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display_, window, &attributes);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+void XTestClient::closeWindow(Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XFlush(display_);
+}
+
+RgbImage XTestClient::capture(Window window) {
+  const Geometry g = geometry(window);
+  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(g.width),
+                            static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
+  if (!image) throw std::runtime_error("cannot read the window's pixels");
+  RgbImage result{g.width, g.height, {}};
+  result.rgb.reserve(static_cast<std::size_t>(g.width * g.height * 3));
+  for (int y = 0; y < g.height; ++y) {
+    for (int x = 0; x < g.width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);  // 24-bit TrueColor
+      result.rgb.push_back(static_cast<std::uint8_t>((p >> 16) & 0xFF));
+      result.rgb.push_back(static_cast<std::uint8_t>((p >> 8) & 0xFF));
+      result.rgb.push_back(static_cast<std::uint8_t>(p & 0xFF));
+    }
+  }
+  XDestroyImage(image);
+  return result;
+}
+
+unsigned int XTestClient::pointerButtons() {
+  Window root, child;
+  int rx, ry, wx, wy;
+  unsigned int mask = 0;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rx, &ry, &wx, &wy, &mask);
+  return mask & (Button1Mask | Button2Mask | Button3Mask);
+}
+
+void XTestClient::openRecorder(int x, int y, int width, int height) {
+  const int screen = DefaultScreen(display_);
+  recorder_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), x, y,
+                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                                  BlackPixel(display_, screen), WhitePixel(display_, screen));
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  XChangeWindowAttributes(display_, recorder_, CWOverrideRedirect, &attributes);
+  XSelectInput(display_, recorder_,
+               ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask);
+  XMapRaised(display_, recorder_);
+  XSync(display_, False);
+  XSetInputFocus(display_, recorder_, RevertToPointerRoot, CurrentTime);
+  XSync(display_, False);
+}
+
+void XTestClient::pump() {
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == ButtonPress || event.type == ButtonRelease) {
+      recorded_.push_back({event.type == ButtonPress, event.xbutton.button, event.xbutton.time});
+    } else if (event.type == ClientMessage && event.xclient.message_type == wmChangeState_ &&
+               event.xclient.data.l[0] == IconicState) {
+      minimiseRequests_.push_back(event.xclient.window);
+    }
+  }
+}
+
+void XTestClient::clearRecorded() {
+  XSync(display_, False);
+  pump();
+  recorded_.clear();
+}
+
+void XTestClient::record(std::chrono::milliseconds duration) {
+  const auto deadline = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  pump();
+}
+
+}  // namespace pressomat::e2e

@@ -1,0 +1,82 @@
+// The test's own X client: finds the program's window, reads its name,
+// hints and pixels, closes it as a window manager would, and keeps a
+// click-recording window of its own.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pressomat::e2e {
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;  // row by row, 3 bytes a pixel
+  struct Pixel {
+    int r, g, b;
+  };
+  Pixel at(int x, int y) const;
+};
+
+// Writes an uncompressed PNG, readable by any viewer.
+void writePng(const RgbImage& image, const std::filesystem::path& file);
+
+struct ButtonEvent {
+  bool press;
+  unsigned int button;
+  Time serverTime;  // milliseconds, stamped by the server when it made the event
+};
+
+class XTestClient {
+ public:
+  explicit XTestClient(const std::string& display);
+  ~XTestClient();
+  XTestClient(const XTestClient&) = delete;
+  XTestClient& operator=(const XTestClient&) = delete;
+
+  // Top-level windows whose WM_CLASS instance name is `resClass`.
+  std::vector<Window> windowsOfClass(const std::string& resClass);
+  std::optional<Window> waitForWindowOfClass(const std::string& resClass,
+                                             std::chrono::milliseconds timeout);
+  std::string windowName(Window window);
+  // Waits until the name is `expected`; returns the last name read.
+  std::string waitForWindowName(Window window, const std::string& expected,
+                                std::chrono::milliseconds timeout);
+  // Whether the window asked to be shown minimised (its WM_HINTS), or was
+  // asked since to be minimised (a WM_CHANGE_STATE message to the root).
+  bool askedToBeMinimised(Window window);
+  // The window's client area on the screen.
+  struct Geometry {
+    int x, y, width, height;
+  };
+  Geometry geometry(Window window);
+  void closeWindow(Window window);
+  RgbImage capture(Window window);
+  unsigned int pointerButtons();
+
+  // The click-recording window: placed at (x, y), it takes key events the
+  // way a focused desktop window does.
+  void openRecorder(int x, int y, int width, int height);
+  // Collects the recorder's button events for `duration`.
+  void record(std::chrono::milliseconds duration);
+  std::vector<ButtonEvent>& recorded() { return recorded_; }
+  // Forgets every event the server has sent so far, read or not.
+  void clearRecorded();
+
+ private:
+  void pump();
+
+  Display* display_;
+  Window recorder_ = 0;
+  Atom wmChangeState_;
+  std::vector<Window> minimiseRequests_;
+  std::vector<ButtonEvent> recorded_;
+};
+
+}  // namespace pressomat::e2e

@@ -1,0 +1,153 @@
+#include "settings/ini_file_store.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace pressomat {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string templ = (fs::temp_directory_path() / "pressomat-store-XXXXXX").string();
+    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp");
+    path_ = templ;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::optional<std::string> read(IniFileStore& store, const char* key, int defaultValue) {
+  return store.readSetting("Pressomat!", "Settings", key, defaultValue);
+}
+
+bool write(IniFileStore& store, const char* key, const char* value) {
+  return store.writeSetting("Pressomat!", "Settings", key, value);
+}
+
+TEST(SettingsFilePath, FollowsTheXdgRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::optional<fs::path> expected;
+  } cases[] = {
+      {"/cfg", "/home/u", fs::path("/cfg/pressomat/settings.ini")},
+      {nullptr, "/home/u", fs::path("/home/u/.config/pressomat/settings.ini")},
+      {"", "/home/u", fs::path("/home/u/.config/pressomat/settings.ini")},
+      {"relative/cfg", "/home/u", fs::path("/home/u/.config/pressomat/settings.ini")},
+      {nullptr, nullptr, std::nullopt},
+      {nullptr, "relative", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+    EXPECT_EQ(settingsFilePath(c.xdg, c.home), c.expected);
+  }
+}
+
+TEST(IniFileStore, MissingFileAndMissingKeysReadAsTheDefault) {
+  TempFolder temp;
+  IniFileStore store(temp.path() / "pressomat" / "settings.ini");
+  EXPECT_EQ(read(store, "Delay", 1), "1");
+  EXPECT_EQ(read(store, "Option", 0), "0");
+  EXPECT_FALSE(fs::exists(temp.path() / "pressomat")) << "reading creates nothing";
+}
+
+TEST(IniFileStore, WriteCreatesAPrivateFolderAndKeepsOtherContent) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "config" / "pressomat" / "settings.ini";
+  IniFileStore store(file);
+  ASSERT_TRUE(write(store, "Delay", "1000"));
+  ASSERT_TRUE(write(store, "Option", "2"));
+  EXPECT_EQ(readFile(file), "[Settings]\nDelay=1000\nOption=2\n");
+  struct stat info {};
+  ASSERT_EQ(stat(file.parent_path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  writeFile(file, "[Other]\nKeep=yes\n\n[Settings]\nDelay=5\n");
+  ASSERT_TRUE(write(store, "Delay", "7"));
+  EXPECT_EQ(readFile(file), "[Other]\nKeep=yes\n\n[Settings]\nDelay=7\n");
+  EXPECT_EQ(read(store, "Delay", 1), "7");
+}
+
+TEST(IniFileStore, ReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "settings.ini";
+  writeFile(file, "[Settings]\nDelay=5\n");
+  chmod(file.c_str(), 0640);
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+
+  IniFileStore store(file);
+  ASSERT_TRUE(write(store, "Delay", "6"));
+  struct stat after {};
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed over the old one";
+  EXPECT_EQ(after.st_mode & 0777, 0640u) << "the file's mode is kept";
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(temp.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(IniFileStore, GarbledFileReadsAsDefaultsAndIsWrittenClean) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "settings.ini";
+  std::string junk("\x00\xff\xfe\x01=\x02\n", 7);
+  junk += std::string(100000, 'Z') + "\nOption=2\n[Settings\nDelay=9\n";
+  writeFile(file, junk);
+
+  IniFileStore store(file);
+  EXPECT_EQ(read(store, "Option", 0), "0");
+  EXPECT_EQ(read(store, "Delay", 1), "1");
+  ASSERT_TRUE(write(store, "Delay", "1"));
+  // Well-formed lines outside any section stay; they are not ours to drop.
+  EXPECT_EQ(readFile(file), "Option=2\nDelay=9\n\n[Settings]\nDelay=1\n");
+}
+
+TEST(IniFileStore, AFileTooBigToBeOursReadsAsNothingStored) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "settings.ini";
+  std::string text = "[Settings]\nDelay=5\n";
+  while (text.size() <= IniFileStore::kMaxFileBytes) text += "; padding padding padding\n";
+  writeFile(file, text);
+  IniFileStore store(file);
+  EXPECT_EQ(read(store, "Delay", 1), "1");
+}
+
+TEST(IniFileStore, AFolderThatCannotBeMadeLosesTheWriteQuietly) {
+  TempFolder temp;
+  writeFile(temp.path() / "blocker", "a file where a folder should be");
+  IniFileStore store(temp.path() / "blocker" / "pressomat" / "settings.ini");
+  EXPECT_FALSE(write(store, "Delay", "5"));
+  EXPECT_EQ(read(store, "Delay", 1), "1");
+
+  IniFileStore nowhere(std::nullopt);
+  EXPECT_FALSE(write(nowhere, "Delay", "5"));
+  EXPECT_EQ(read(nowhere, "Delay", 1), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pressomat
