@@ -105,7 +105,7 @@ MainWindowView::MainWindowView(HINSTANCE instance, WindowModel& model)
 
 MainWindowView::~MainWindowView() {
   timer_.reset();
-  model_.setObserver(nullptr);
+  model_.removeObserver(this);
   if (window_ != nullptr) DestroyWindow(window_);
 }
 
@@ -131,7 +131,7 @@ bool MainWindowView::create() {
   SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   reportOuterSize();
-  model_.setObserver(this);
+  model_.addObserver(this);
   mirrorAll();
   return true;
 }
@@ -232,7 +232,7 @@ LRESULT MainWindowView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       timer_.reset();
-      model_.setObserver(nullptr);
+      model_.removeObserver(this);
       window_ = nullptr;
       PostQuitMessage(0);
       return 0;
