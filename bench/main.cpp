@@ -1,10 +1,13 @@
 // Measures the Linux program (and the Windows program under Wine) beside
 // xdotool and writes results.md and periods.png.
-//   pressomat_bench --program P [--windows-build DIR] [--out DIR] [--quick] [--repeats N]
+//   pressomat_bench --program P [--windows-build DIR] [--wine-bench P] [--out DIR] [--quick] [--repeats N]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <map>
+#include <tuple>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +24,7 @@ using namespace std::chrono_literals;
 struct Options {
   std::string program;
   fs::path windowsBuild;
+  fs::path wineBench;
   fs::path out = "bench";
   bool quick = false;
   int repeats = 3;
@@ -38,6 +42,8 @@ Options parse(int argc, char** argv) {
       o.program = value();
     } else if (arg == "--windows-build") {
       o.windowsBuild = value();
+    } else if (arg == "--wine-bench") {
+      o.wineBench = value();
     } else if (arg == "--out") {
       o.out = value();
     } else if (arg == "--quick") {
@@ -86,6 +92,51 @@ void append(std::vector<double>& all, const std::vector<double>& more) {
   all.insert(all.end(), more.begin(), more.end());
 }
 
+// The Wine part runs in a program of its own (it shares the Wine test
+// helpers); its lines are "<repeat> <ours|peer> <delay> <ms>".
+void measureWine(const Options& o, RunResults& r) {
+  const fs::path exe = o.windowsBuild / "pressomat.exe";
+  if (o.quick) {
+    r.wineNote = "the quick run leaves it out (a Wine prefix alone takes 15-20 s).";
+    return;
+  }
+  if (o.wineBench.empty() || !fs::exists(o.wineBench) || !fs::exists(exe)) {
+    r.wineNote = "the Windows program or its Wine test helpers are not built.";
+    return;
+  }
+  say("the Windows program under Wine");
+  const fs::path lines = fs::temp_directory_path() / ("pressomat-wine-bench-" + std::to_string(getpid()));
+  const std::string command = o.wineBench.string() + " " + std::to_string(o.repeats) +
+                              " 100:40 1000:15 > " + lines.string();
+  if (std::system(command.c_str()) != 0) {
+    r.wineNote = "the Wine run failed (see its messages above).";
+    fs::remove(lines);
+    return;
+  }
+  r.wine = {{"Auto-Click On/Off, delay 100", "AUTO-CLICK, DELAY 100", 100, false, {}, {}, {}, {}},
+            {"Auto-Click On/Off, delay 1000", "AUTO-CLICK, DELAY 1000", 1000, false, {}, {}, {}, {}}};
+  std::map<std::tuple<int, std::string, int>, std::vector<double>> periods;
+  std::ifstream in(lines);
+  int repeat = 0, delay = 0;
+  std::string who;
+  double ms = 0;
+  while (in >> repeat >> who >> delay >> ms) periods[{repeat, who, delay}].push_back(ms);
+  fs::remove(lines);
+  for (TimingScenario& s : r.wine) {
+    for (int rep = 1; rep <= o.repeats; ++rep) {
+      const auto& ours = periods[{rep, "ours", s.delay}];
+      const auto& peer = periods[{rep, "peer", s.delay}];
+      s.ours.push_back(summarize(ours));
+      s.peer.push_back(summarize(peer));
+      append(s.oursPeriods, ours);
+      append(s.peerPeriods, peer);
+    }
+  }
+  r.wineNote = "The Windows program (`pressomat.exe`) under Wine on its own Xvfb, its clicks "
+               "seen by a Win32 recording window (times read by the window when the message "
+               "arrives, 1 us steps); xdotool clicked the same window after each of our runs.";
+}
+
 RunResults run(const Options& o) {
   RunResults r;
   r.quick = o.quick;
@@ -122,7 +173,7 @@ RunResults run(const Options& o) {
   if (!o.windowsBuild.empty() && fs::exists(exe)) {
     r.windowsExeBytes = static_cast<double>(fs::file_size(exe));
   }
-  r.wineNote = "the Windows program is not measured by this build of the benchmark.";
+  measureWine(o, r);
   return r;
 }
 
