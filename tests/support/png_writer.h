@@ -1,4 +1,4 @@
-// An RGB picture in memory and an uncompressed PNG writer, so tests and
+// An RGB picture in memory and a small PNG writer, so tests and
 // benchmarks can leave pictures without an image library.
 #pragma once
 
@@ -18,7 +18,7 @@ struct RgbImage {
   Pixel at(int x, int y) const;
 };
 
-// Writes an uncompressed PNG, readable by any viewer.
+// Writes a PNG (runs of equal bytes compressed), readable by any viewer.
 void writePng(const RgbImage& image, const std::filesystem::path& file);
 
 }  // namespace pressomat::e2e
