@@ -82,8 +82,13 @@ void measure(int repeat, int delay, int periods) {
   session.requestClose();
   std::this_thread::sleep_for(1s);
   const std::size_t beforePeer = session.recorderEvents().size();
-  session.xdotool({"click", "--repeat", std::to_string(periods + 1), "--delay",
-                   std::to_string(delay), "1"});
+  // The session's own xdotool gives up after 10 s, too soon at 1000 ms.
+  const RunResult peer = runProgram(
+      {"xdotool", "click", "--repeat", std::to_string(periods + 1), "--delay",
+       std::to_string(delay), "1"},
+      environmentWith({"DISPLAY=" + session.display()}),
+      std::chrono::milliseconds((delay + 100) * (periods + 1)) + 10s);
+  if (!peer.finished || peer.exitCode != 0) throw std::runtime_error("xdotool click failed");
   print(repeat, "peer", delay,
         waitForPresses(session, beforePeer, static_cast<std::size_t>(periods) + 1, 5s));
 }
