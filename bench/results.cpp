@@ -125,7 +125,10 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
   out << "## Click timing of the Linux program\n\n";
   out << "The period between successive presses of the left button, latched in \"Auto-Click "
          "On/Off\" or held in \"Click while button is down\". The promised period is 15 ms "
-         "times the number of counting ticks per firing.\n\n";
+         "times the number of counting ticks per firing. The server stamps events in whole "
+         "milliseconds, so a period steady to a few microseconds that straddles a millisecond "
+         "boundary already reads as 104, 105 and 106 and shows a standard deviation near 0.5 ms: "
+         "xdotool's figure in the same run shows that floor.\n\n";
   timingTable(out, r.linux);
 
   out << "\n## Click timing of the Windows program under Wine\n\n";
