@@ -182,10 +182,16 @@ void X11DesktopInput::releaseButtonsLeftDownByUs() {
 std::optional<KeyState> X11DesktopInput::GetAsyncKeyState(std::int32_t virtualKey) {
   // The snapshot first, then the events already on their way: the events
   // replay on top of the snapshot, so a key never shows down without the
-  // press that put it there.
-  if (!queryServer()) return std::nullopt;
-  for (int b = 0; b < UserButtonTracker::kButtons; ++b) {
-    buttons_.serverState(b, (pointerMask_ & kButtonMasks[b]) != 0, nowMs());
+  // press that put it there. A tick asks for six keys at once; one snapshot
+  // serves them all, as each costs two round trips to the server, and
+  // waiting on those under load delays the tick's clicks.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - snapshotAt_ > kSnapshotLife) {
+    if (!queryServer()) return std::nullopt;
+    snapshotAt_ = now;
+    for (int b = 0; b < UserButtonTracker::kButtons; ++b) {
+      buttons_.serverState(b, (pointerMask_ & kButtonMasks[b]) != 0, nowMs());
+    }
   }
   drainEvents();
   releaseButtonsLeftDownByUs();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,9 @@ class X11DesktopInput final : public DesktopInput {
   // pointerMap_[physical - 1] is the logical button.
   std::vector<unsigned char> pointerMap_;
   UserButtonTracker buttons_;
+  // When the server was last asked for the keymap and the buttons.
+  static constexpr std::chrono::milliseconds kSnapshotLife{2};
+  std::chrono::steady_clock::time_point snapshotAt_{};
 };
 
 }  // namespace pressomat
