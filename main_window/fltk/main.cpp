@@ -19,6 +19,9 @@ int main() {
   // Nothing waits for the programs we start (the web opener): the kernel
   // reaps them.
   std::signal(SIGCHLD, SIG_IGN);
+  // Past a lowered file size limit a write fails (and the save with it)
+  // instead of the signal killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   fl_open_display();
   const auto desktop = X11DesktopInput::open();
@@ -37,5 +40,9 @@ int main() {
   // Timer1: every tick counts as 15 ms, so it runs every 15 ms.
   fltk_view::TickTimer timer(std::chrono::milliseconds(15), [&form] { form.model().tick(); });
   timer.start();
-  return Fl::run();
+  // Closing the window writes the six values: they reach the file together.
+  store.holdWrites();
+  const int status = Fl::run();
+  store.commitHeldWrites();
+  return status;
 }
