@@ -42,6 +42,8 @@ class XTestClient {
 
   // Top-level windows whose WM_CLASS instance name is `resClass`.
   std::vector<Window> windowsOfClass(const std::string& resClass);
+  // Mapped, with all its parents: on the screen.
+  bool isViewable(Window window);
   std::optional<Window> waitForWindowOfClass(const std::string& resClass,
                                              std::chrono::milliseconds timeout);
   std::string windowName(Window window);
