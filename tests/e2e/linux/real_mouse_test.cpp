@@ -230,5 +230,25 @@ TEST_F(RealMouse, ALostDisplayEndsItPromptlyWithOneLine) {
   EXPECT_EQ(text.str(), "Pressomat!: lost the connection to the X display; ending.\n");
 }
 
+TEST_F(RealMouse, ADroppedConnectionEndsItAndLetsGoOfTheMouse) {
+  const Window window = startClicker();
+  mouse_->press(Button1);
+  ASSERT_GE(pressTimes(recordFor(300ms)).size(), 2u) << "clicking while held";
+
+  // The server lives on; only the window's connection is cut.
+  client_->killClientOf(window);
+  const auto status = program_->waitFor(3s);
+  ASSERT_TRUE(status.has_value()) << "still running after its connection was dropped";
+  EXPECT_EQ(*status, 1);
+  expectLetGo();
+  mouse_->release(Button1);
+  EXPECT_TRUE(eventually([&] { return client_->pointerButtons() == 0; }, 1s));
+
+  std::ifstream in(stderrFile());
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "Pressomat!: lost the connection to the X display; ending.\n");
+}
+
 }  // namespace
 }  // namespace pressomat::e2e
