@@ -7,6 +7,6 @@
 namespace pressomat {
 
 inline constexpr std::string_view kMakerWebAddress = "https://www.pressomat.app/";
-inline constexpr std::string_view kCreditLine = "Freeware from www.pressomat.app";
+inline constexpr std::string_view kCreditLine = "by www.pressomat.app";
 
 }  // namespace pressomat

@@ -1,0 +1,97 @@
+#include "desktop/win32/user_button_watch.h"
+
+#include <windows.h>
+
+#include <array>
+#include <future>
+
+namespace pressomat::win32 {
+namespace {
+
+struct ButtonFlags {
+  std::atomic<bool> down{false};
+  std::atomic<bool> pressedSinceQuery{false};
+};
+
+// A hook procedure gets no context pointer, so the flags it keeps live here.
+// One watch per process; the program makes exactly one.
+std::array<ButtonFlags, 3> userButtons;
+
+enum Slot { slotLeft = 0, slotMiddle = 1, slotRight = 2, slotNone = -1 };
+
+int slotOfKey(std::int32_t virtualKey) {
+  switch (virtualKey) {
+    case vk::kLButton: return slotLeft;
+    case vk::kMButton: return slotMiddle;
+    case vk::kRButton: return slotRight;
+    default: return slotNone;
+  }
+}
+
+void noteButton(Slot slot, bool down) {
+  ButtonFlags& flags = userButtons[static_cast<std::size_t>(slot)];
+  flags.down = down;
+  if (down) flags.pressedSinceQuery = true;
+}
+
+LRESULT CALLBACK onLowLevelMouse(int code, WPARAM message, LPARAM data) {
+  if (code == HC_ACTION) {
+    const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
+    if ((event->flags & LLMHF_INJECTED) == 0) {
+      switch (message) {
+        case WM_LBUTTONDOWN: noteButton(slotLeft, true); break;
+        case WM_LBUTTONUP: noteButton(slotLeft, false); break;
+        case WM_MBUTTONDOWN: noteButton(slotMiddle, true); break;
+        case WM_MBUTTONUP: noteButton(slotMiddle, false); break;
+        case WM_RBUTTONDOWN: noteButton(slotRight, true); break;
+        case WM_RBUTTONUP: noteButton(slotRight, false); break;
+        default: break;
+      }
+    }
+  }
+  return CallNextHookEx(nullptr, code, message, data);
+}
+
+}  // namespace
+
+UserButtonWatch::UserButtonWatch() {
+  std::promise<bool> installed;
+  std::future<bool> result = installed.get_future();
+  thread_ = std::thread([this, &installed] {
+    MSG message;
+    // Creates this thread's message queue before anyone may post to it.
+    PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    threadId_ = GetCurrentThreadId();
+    // A slow hook delays every mouse event of the desktop.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+    HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, onLowLevelMouse, GetModuleHandleW(nullptr), 0);
+    installed.set_value(hook != nullptr);
+    if (hook == nullptr) return;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    }
+    UnhookWindowsHookEx(hook);
+  });
+  active_ = result.get();
+}
+
+UserButtonWatch::~UserButtonWatch() {
+  if (active_) PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+  thread_.join();
+}
+
+bool UserButtonWatch::watches(std::int32_t virtualKey) { return slotOfKey(virtualKey) != slotNone; }
+
+KeyState UserButtonWatch::query(std::int32_t virtualKey) {
+  const int slot = slotOfKey(virtualKey);
+  if (slot == slotNone) return key_state::kUp;
+  ButtonFlags& flags = userButtons[static_cast<std::size_t>(slot)];
+  const bool pressed = flags.pressedSinceQuery.exchange(false);
+  return key_state::make(flags.down, pressed);
+}
+
+bool UserButtonWatch::held(std::int32_t virtualKey) const {
+  const int slot = slotOfKey(virtualKey);
+  return slot != slotNone && userButtons[static_cast<std::size_t>(slot)].down;
+}
+
+}  // namespace pressomat::win32

@@ -1,0 +1,78 @@
+#include "desktop/win32/win32_desktop_input.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "desktop/win32/wide_text.h"
+
+namespace pressomat::win32 {
+namespace {
+
+struct ButtonEvent {
+  std::size_t slot;
+  std::int32_t virtualKey;
+  bool press;
+  std::int32_t releaseFlag;
+};
+
+std::optional<ButtonEvent> buttonEventOf(std::int32_t flag) {
+  switch (flag) {
+    case mouse_flag::kLeftDown: return ButtonEvent{0, vk::kLButton, true, mouse_flag::kLeftUp};
+    case mouse_flag::kLeftUp: return ButtonEvent{0, vk::kLButton, false, mouse_flag::kLeftUp};
+    case mouse_flag::kMiddleDown: return ButtonEvent{1, vk::kMButton, true, mouse_flag::kMiddleUp};
+    case mouse_flag::kMiddleUp: return ButtonEvent{1, vk::kMButton, false, mouse_flag::kMiddleUp};
+    case mouse_flag::kRightDown: return ButtonEvent{2, vk::kRButton, true, mouse_flag::kRightUp};
+    case mouse_flag::kRightUp: return ButtonEvent{2, vk::kRButton, false, mouse_flag::kRightUp};
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<KeyState> Win32DesktopInput::GetAsyncKeyState(std::int32_t virtualKey) {
+  if (UserButtonWatch::watches(virtualKey) && userButtons_.active())
+    return userButtons_.query(virtualKey);
+  return static_cast<KeyState>(::GetAsyncKeyState(virtualKey));
+}
+
+std::optional<ScreenPoint> Win32DesktopInput::GetCursorPos() {
+  POINT point{};
+  if (!::GetCursorPos(&point)) return std::nullopt;
+  return ScreenPoint{static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y)};
+}
+
+bool Win32DesktopInput::mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy,
+                                    std::int32_t data, std::uintptr_t extraInfo) {
+  ::mouse_event(static_cast<DWORD>(flags), static_cast<DWORD>(dx), static_cast<DWORD>(dy),
+                static_cast<DWORD>(data), static_cast<ULONG_PTR>(extraInfo));
+  const std::optional<ButtonEvent> event = buttonEventOf(flags);
+  if (!event) return true;
+  const bool rePress = event->press && lastSentWasRelease_[event->slot];
+  lastSentWasRelease_[event->slot] = !event->press;
+  // A re-press stands for the user's held button. If the user let go of it
+  // between our release and this press, our press would keep the button
+  // down for good: end it at once. The hook sees the user's release before
+  // the system does, so a release it has not seen yet comes after our press.
+  if (rePress && userButtons_.active() && !userButtons_.held(event->virtualKey)) {
+    ::mouse_event(static_cast<DWORD>(event->releaseFlag), static_cast<DWORD>(dx),
+                  static_cast<DWORD>(dy), 0, 0);
+    lastSentWasRelease_[event->slot] = true;
+  }
+  return true;
+}
+
+bool Win32DesktopInput::Sleep(std::int32_t milliseconds) {
+  if (milliseconds < 0) return false;
+  ::Sleep(static_cast<DWORD>(milliseconds));
+  return true;
+}
+
+bool Win32DesktopInput::ShellExecuteA(const std::string& file, std::int32_t showCommand) {
+  const std::string ansi = toAnsiCodePage(file);
+  const HINSTANCE result =
+      ::ShellExecuteA(nullptr, nullptr, ansi.c_str(), nullptr, nullptr, showCommand);
+  // Values above 32 mean success.
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+}  // namespace pressomat::win32

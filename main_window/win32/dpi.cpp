@@ -1,0 +1,56 @@
+#include "main_window/win32/dpi.h"
+
+namespace pressomat::win32 {
+namespace {
+
+template <typename Function>
+Function user32Function(const char* name) {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  if (user32 == nullptr) return nullptr;
+  // The cast through void* converts a FARPROC to the real signature.
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+}
+
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+}  // namespace
+
+unsigned systemDpi() {
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return kDesignDpi;
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<unsigned>(dpi) : kDesignDpi;
+}
+
+unsigned windowDpi(HWND window) {
+  static const auto getDpiForWindow = user32Function<GetDpiForWindowFn>("GetDpiForWindow");
+  if (getDpiForWindow != nullptr) {
+    const UINT dpi = getDpiForWindow(window);
+    if (dpi > 0) return dpi;
+  }
+  return systemDpi();
+}
+
+int twipsToPixels(int twips, unsigned dpi) { return MulDiv(twips, static_cast<int>(dpi), 1440); }
+
+double pixelsToTwips(int pixels, unsigned dpi) {
+  return static_cast<double>(pixels) * 1440.0 / static_cast<double>(dpi);
+}
+
+int scaleFromDesign(int designPixels, unsigned dpi) {
+  return MulDiv(designPixels, static_cast<int>(dpi), static_cast<int>(kDesignDpi));
+}
+
+RECT outerRectForClient(RECT client, DWORD style, DWORD exStyle, unsigned dpi) {
+  static const auto adjustForDpi =
+      user32Function<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+  RECT outer = client;
+  if (adjustForDpi != nullptr && adjustForDpi(&outer, style, FALSE, exStyle, dpi)) return outer;
+  outer = client;
+  AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  return outer;
+}
+
+}  // namespace pressomat::win32

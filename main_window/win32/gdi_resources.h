@@ -1,0 +1,47 @@
+// The fonts, brushes and pictures that the window draws with, made from the
+// layout table at the window's DPI and freed with it.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "main_window/layout.h"
+
+namespace pressomat::win32 {
+
+COLORREF colourRef(layout::Colour colour);
+
+class GdiResources {
+ public:
+  explicit GdiResources(HINSTANCE instance);
+  ~GdiResources();
+  GdiResources(const GdiResources&) = delete;
+  GdiResources& operator=(const GdiResources&) = delete;
+
+  // Fonts are made for one DPI; a new DPI drops the old ones.
+  void setDpi(unsigned dpi);
+  HFONT font(const layout::Font& font);
+  HBRUSH brush(layout::Colour colour);
+  // nullptr when the picture is missing from the resources.
+  HBITMAP picture(layout::Picture picture) const;
+
+ private:
+  struct CachedFont {
+    layout::Font spec;
+    HFONT handle;
+  };
+  struct CachedBrush {
+    COLORREF colour;
+    HBRUSH handle;
+  };
+  void dropFonts();
+
+  unsigned dpi_ = 96;
+  std::vector<CachedFont> fonts_;
+  std::vector<CachedBrush> brushes_;
+  HBITMAP mouse_ = nullptr;
+  HBITMAP infoSign_ = nullptr;
+};
+
+}  // namespace pressomat::win32

@@ -1,0 +1,33 @@
+// The Windows program: the real desktop, platform and registry behind
+// formAutoClick, and the native window in front of it.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "desktop/win32/win32_desktop_input.h"
+#include "main_window/form_auto_click.h"
+#include "main_window/win32/main_window_view.h"
+#include "main_window/win32/win32_platform_services.h"
+#include "settings/win32/registry_settings_store.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // ShellExecute may hand the address to a COM handler.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  pressomat::win32::Win32DesktopInput desktop;
+  pressomat::win32::Win32PlatformServices platform;
+  pressomat::win32::RegistrySettingsStore store;
+  pressomat::formAutoClick form(desktop, platform, store);
+  pressomat::win32::MainWindowView view(instance, form.model());
+  if (!view.create()) return 1;
+
+  // Another instance ends the program inside the load step, before the
+  // window was ever shown.
+  form.model().load();
+  view.show();
+  const int exitCode = view.runMessageLoop();
+  if (SUCCEEDED(com)) CoUninitialize();
+  return exitCode;
+}

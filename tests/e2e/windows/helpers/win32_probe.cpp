@@ -1,0 +1,170 @@
+// Looks at the running program from outside, the way a test needs to:
+//   win32_probe version <file>  the file's version record
+//   win32_probe window          the main window and each control: class,
+//                               text, enabled, checked, place on screen
+//   win32_probe count           how many main windows exist
+//   win32_probe buttons         whether the left button is down
+//   win32_probe close           asks the main window to close
+// Prints key=value lines on standard output.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kMainClass[] = L"formAutoClick";
+
+std::string utf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int length = static_cast<int>(wide.size());
+  const int needed = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, text.data(), needed, nullptr, nullptr);
+  return text;
+}
+
+std::wstring textOf(HWND window) {
+  wchar_t buffer[512] = {};
+  SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK, 2000,
+                      nullptr);
+  return buffer;
+}
+
+std::wstring classOf(HWND window) {
+  wchar_t buffer[128] = {};
+  GetClassNameW(window, buffer, 128);
+  return buffer;
+}
+
+// The images of the program icon (group 1): "IconImage=WxHxBits" each.
+void printIcons(const wchar_t* file) {
+  HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == nullptr) return;
+  HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  const auto* bytes = group != nullptr
+                          ? static_cast<const unsigned char*>(LockResource(LoadResource(module, group)))
+                          : nullptr;
+  if (bytes != nullptr) {
+    const unsigned count = bytes[4] | (bytes[5] << 8);
+    for (unsigned i = 0; i < count; ++i) {
+      const unsigned char* entry = bytes + 6 + 14 * i;  // packed 14-byte entries
+      std::printf("IconImage=%ux%ux%u\n", entry[0] == 0 ? 256u : entry[0],
+                  entry[1] == 0 ? 256u : entry[1], unsigned(entry[6] | (entry[7] << 8)));
+    }
+  }
+  FreeLibrary(module);
+}
+
+void printVersion(const char* name, DWORD high, DWORD low) {
+  std::printf("%s=%u.%u.%u.%u\n", name, unsigned{HIWORD(high)}, unsigned{LOWORD(high)},
+              unsigned{HIWORD(low)}, unsigned{LOWORD(low)});
+}
+
+int version(const wchar_t* file) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(file, &ignored);
+  if (size == 0) {
+    std::printf("error=no version record\n");
+    return 1;
+  }
+  std::vector<char> data(size);
+  if (!GetFileVersionInfoW(file, 0, size, data.data())) return 1;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length)) {
+    printVersion("FileVersionNumber", fixed->dwFileVersionMS, fixed->dwFileVersionLS);
+    printVersion("ProductVersionNumber", fixed->dwProductVersionMS, fixed->dwProductVersionLS);
+    std::printf("FileOS=%#lx\nFileType=%lu\n", fixed->dwFileOS, fixed->dwFileType);
+  }
+  struct Translation {
+    WORD language;
+    WORD codePage;
+  }* translations = nullptr;
+  if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation",
+                     reinterpret_cast<void**>(&translations), &length)) {
+    for (UINT i = 0; i < length / sizeof(Translation); ++i)
+      std::printf("Translation=%04x%04x\n", translations[i].language, translations[i].codePage);
+  }
+  printIcons(file);
+  for (const wchar_t* name : {L"FileVersion", L"ProductVersion", L"ProductName"}) {
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904b0\\") + name;
+    wchar_t* value = nullptr;
+    if (VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &length))
+      std::printf("%s=%s\n", utf8(name).c_str(), utf8(value).c_str());
+  }
+  return 0;
+}
+
+BOOL CALLBACK printControl(HWND control, LPARAM) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  const LRESULT checked = SendMessageW(control, BM_GETCHECK, 0, 0);
+  std::printf("control class=%s enabled=%d checked=%ld visible=%d rect=%ld,%ld,%ld,%ld text=%s\n",
+              utf8(classOf(control)).c_str(), IsWindowEnabled(control) ? 1 : 0,
+              static_cast<long>(checked), IsWindowVisible(control) ? 1 : 0, place.left, place.top,
+              place.right, place.bottom, utf8(textOf(control)).c_str());
+  return TRUE;
+}
+
+int window() {
+  HWND main = FindWindowW(kMainClass, nullptr);
+  if (main == nullptr) {
+    std::printf("window=none\n");
+    return 1;
+  }
+  RECT outer{};
+  GetWindowRect(main, &outer);
+  RECT client{};
+  GetClientRect(main, &client);
+  POINT origin{0, 0};
+  ClientToScreen(main, &origin);
+  std::printf("caption=%s\n", utf8(textOf(main)).c_str());
+  std::printf("visible=%d\niconic=%d\n", IsWindowVisible(main) ? 1 : 0, IsIconic(main) ? 1 : 0);
+  std::printf("outer=%ld,%ld,%ld,%ld\n", outer.left, outer.top, outer.right, outer.bottom);
+  std::printf("client=%ld,%ld,%ld,%ld\n", origin.x, origin.y, origin.x + client.right,
+              origin.y + client.bottom);
+  HWND focus = nullptr;
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &gui)) focus = gui.hwndFocus;
+  std::printf("focus=%s\n", focus != nullptr ? utf8(textOf(focus)).c_str() : "");
+  EnumChildWindows(main, printControl, 0);
+  return 0;
+}
+
+BOOL CALLBACK countMain(HWND window, LPARAM counter) {
+  if (classOf(window) == kMainClass) ++*reinterpret_cast<int*>(counter);
+  return TRUE;
+}
+
+}  // namespace
+
+int main() {
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (args == nullptr || count < 2) return 2;
+  const std::wstring command = args[1];
+  int result = 2;
+  if (command == L"version" && count == 3) result = version(args[2]);
+  if (command == L"window") result = window();
+  if (command == L"count") {
+    int windows = 0;
+    EnumWindows(countMain, reinterpret_cast<LPARAM>(&windows));
+    std::printf("count=%d\n", windows);
+    result = 0;
+  }
+  if (command == L"buttons") {
+    // Bit 15: the button is down for the whole session, whoever pressed it.
+    std::printf("left=%d\n", (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 ? 1 : 0);
+    result = 0;
+  }
+  if (command == L"close") {
+    HWND main = FindWindowW(kMainClass, nullptr);
+    result = main != nullptr && PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  std::fflush(stdout);
+  return result;
+}

@@ -1,0 +1,409 @@
+// End-to-end tests of the Windows program: the real pressomat.exe under Wine
+// on a private Xvfb, a click-recording window of our own as the target,
+// xdotool as the user's hand, and the registry of a throw-away prefix.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "tests/e2e/windows/screenshot.h"
+#include "tests/e2e/windows/wine_session.h"
+
+namespace pressomat::e2e {
+namespace {
+
+// ---- what the recorder saw -------------------------------------------------
+
+struct ButtonEvent {
+  double ms = 0;
+  char button = '?';  // L, M, R
+  char direction = '?';  // D down, U up
+};
+
+std::vector<ButtonEvent> parseEvents(const std::vector<std::string>& lines) {
+  std::vector<ButtonEvent> events;
+  for (const std::string& line : lines) {
+    std::istringstream words(line);
+    ButtonEvent event;
+    if (words >> event.ms >> event.button >> event.direction) events.push_back(event);
+  }
+  return events;
+}
+
+std::string describe(const std::vector<ButtonEvent>& events) {
+  std::string text;
+  for (const ButtonEvent& e : events)
+    text += std::to_string(static_cast<long>(e.ms)) + e.button + e.direction + " ";
+  return text;
+}
+
+std::vector<double> timesOf(const std::vector<ButtonEvent>& events, char direction) {
+  std::vector<double> times;
+  for (const ButtonEvent& e : events)
+    if (e.direction == direction) times.push_back(e.ms);
+  return times;
+}
+
+// The gaps from every `step`-th time, starting at `from`, to the time after it.
+std::vector<double> gaps(const std::vector<double>& times, std::size_t from = 0,
+                         std::size_t step = 1) {
+  std::vector<double> result;
+  for (std::size_t i = from; i + 1 < times.size(); i += step)
+    result.push_back(times[i + 1] - times[i]);
+  return result;
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// ---- the user's hand -------------------------------------------------------
+
+// A person's press lasts long enough for a 15 ms tick to see it held.
+void pressKey(WineSession& session, const std::string& key) {
+  session.xdotool({"keydown", key});
+  std::this_thread::sleep_for(100ms);
+  session.xdotool({"keyup", key});
+}
+
+void clickLeft(WineSession& session) {
+  session.xdotool({"mousedown", "1"});
+  std::this_thread::sleep_for(100ms);
+  session.xdotool({"mouseup", "1"});
+}
+
+void clickControl(WineSession& session, const ProbedControl& control, int repeat = 1) {
+  session.xdotool({"mousemove", std::to_string((control.left + control.right) / 2),
+                   std::to_string((control.top + control.bottom) / 2), "click", "--repeat",
+                   std::to_string(repeat), "--delay", "80", "1"});
+}
+
+bool isStarted(const ProbedWindow& window) {
+  return window.caption == "Pressomat! [Started]" && window.iconic;
+}
+
+// The recorder lies apart from where the program's window opens, and the
+// pointer rests on it: Wine hands keys only to a window of its own.
+constexpr int kTargetLeft = 0, kTargetTop = 0, kTargetWidth = 300, kTargetHeight = 200;
+
+void pointAtTarget(WineSession& session) {
+  session.xdotool({"mousemove", std::to_string(kTargetLeft + kTargetWidth / 2),
+                   std::to_string(kTargetTop + kTargetHeight / 2)});
+  std::this_thread::sleep_for(300ms);
+}
+
+std::size_t eventCount(const WineSession& session) { return session.recorderEvents().size(); }
+
+// ---- the program file ------------------------------------------------------
+
+TEST(WindowsProgramFile, IsA32BitGuiProgramThatNeedsOnlyWindowsDlls) {
+  const std::string exe = windowsBuildPath("pressomat.exe");
+  ASSERT_TRUE(std::filesystem::exists(exe)) << exe << " is missing: build the windows preset";
+  const RunResult headers = runProgram({PRESSOMAT_OBJDUMP, "-p", exe}, environmentWith({}), 30s);
+  ASSERT_TRUE(headers.finished && headers.exitCode == 0) << headers.output;
+  EXPECT_NE(headers.output.find("file format pei-i386"), std::string::npos);
+  EXPECT_NE(headers.output.find("(PE32)"), std::string::npos);
+  EXPECT_NE(headers.output.find("(Windows GUI)"), std::string::npos);
+
+  const std::vector<std::string> systemDlls = {"kernel32.dll", "user32.dll", "gdi32.dll",
+                                               "advapi32.dll", "shell32.dll", "comctl32.dll",
+                                               "ole32.dll", "winmm.dll", "msvcrt.dll"};
+  std::istringstream lines(headers.output);
+  std::string line;
+  int imports = 0;
+  while (std::getline(lines, line)) {
+    const auto at = line.find("DLL Name: ");
+    if (at == std::string::npos) continue;
+    std::string dll = line.substr(at + 10);
+    std::transform(dll.begin(), dll.end(), dll.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    ++imports;
+    EXPECT_NE(std::find(systemDlls.begin(), systemDlls.end(), dll), systemDlls.end())
+        << "imports " << dll << ", which Windows does not bring";
+  }
+  EXPECT_GT(imports, 0);
+}
+
+TEST(WindowsProgramFile, CarriesVersion103AndTheIconInBothSizes) {
+  WineSession session;
+  const RunResult probe =
+      session.wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "version",
+                    WineSession::windowsPath(windowsBuildPath("pressomat.exe"))});
+  ASSERT_TRUE(probe.finished && probe.exitCode == 0) << probe.output;
+  std::string output = probe.output;  // Wine's console writes CR LF
+  output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+  for (const char* expected :
+       {"FileVersionNumber=1.3.0.0", "ProductVersionNumber=1.3.0.0", "FileVersion=1.03",
+        "ProductVersion=1.03", "Translation=040904b0", "FileOS=0x4", "FileType=1",
+        "IconImage=16x16x8", "IconImage=32x32x8"}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(output.find(std::string(expected) + "\n"), std::string::npos) << output;
+  }
+}
+
+// ---- start, look, close ----------------------------------------------------
+
+class ScreenChecks {
+ public:
+  ScreenChecks(const Screenshot& shot, const ProbedWindow& window)
+      : shot_(shot), left_(window.clientLeft), top_(window.clientTop) {}
+  // Design pixels from the client area's top-left corner (96 DPI).
+  Rgb at(int x, int y) const { return shot_.at(left_ + x, top_ + y); }
+  int count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+    return n;
+  }
+
+ private:
+  const Screenshot& shot_;
+  int left_, top_;
+};
+
+bool dark(Rgb c) { return c.r < 90 && c.g < 90 && c.b < 90; }
+bool blueish(Rgb c) { return c.b > 150 && c.r < 120 && c.g < 160; }
+
+TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
+  WineSession session;
+  session.startProgram();
+  const ProbedWindow window =
+      session.waitForWindow([](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  ASSERT_TRUE(window.found && window.visible) << "the window did not open";
+
+  EXPECT_EQ(window.caption, "PressoMat!");
+  EXPECT_FALSE(window.iconic);
+  EXPECT_EQ(window.focus, "Left Click");
+  const int outerWidth = window.outerRight - window.outerLeft;
+  const int outerHeight = window.outerBottom - window.outerTop;
+  EXPECT_NEAR(window.outerLeft, (XvfbDisplay::kWidth - outerWidth) / 2, 1) << "not centred";
+  EXPECT_NEAR(window.outerTop, (XvfbDisplay::kHeight - outerHeight) / 2, 1) << "not centred";
+  struct Expected {
+    const char* text;
+    bool enabled;
+    int checked;
+  };
+  for (const Expected& e : {Expected{"Left Click", true, 0}, Expected{"Middle Click", true, 0},
+                            Expected{"Right Click", true, 0}, Expected{"Start >>", false, 0},
+                            Expected{"Double Click", false, 0}, Expected{"Disable", true, 1},
+                            Expected{"Click while button is down", true, 0},
+                            Expected{"Auto-Click On/Off", true, 0},
+                            Expected{"Delay: 1ms", true, 0}}) {
+    SCOPED_TRACE(e.text);
+    const ProbedControl* control = window.control(e.text);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->enabled, e.enabled);
+    if (control->className == "Button" && std::string(e.text) != "Start >>") {
+      EXPECT_EQ(control->checked, e.checked);
+    }
+  }
+  EXPECT_EQ(std::count_if(window.controls.begin(), window.controls.end(),
+                          [](const ProbedControl& c) { return c.text == "0"; }),
+            3);
+
+  std::this_thread::sleep_for(500ms);  // let every control finish painting
+  const Screenshot shot = captureScreen(session.display());
+  ASSERT_FALSE(shot.pixels.empty());
+  std::filesystem::create_directories(PRESSOMAT_ARTIFACT_DIR);
+  EXPECT_TRUE(writePng(shot, std::string(PRESSOMAT_ARTIFACT_DIR) + "/windows_first_start.png"));
+
+  const ScreenChecks pixels(shot, window);
+  const Rgb white{255, 255, 255};
+  const Rgb paleYellow{255, 255, 192};
+  const Rgb face = pixels.at(120, 53);
+  EXPECT_EQ(pixels.at(170, 20), white) << "the top band";
+  EXPECT_TRUE(dark(pixels.at(170, 49))) << "the line under the top band";
+  EXPECT_EQ(pixels.at(250, 205), paleYellow) << "the bottom band";
+  EXPECT_TRUE(dark(pixels.at(250, 190))) << "the line over the bottom band";
+  EXPECT_EQ(pixels.at(164, 161), white) << "the face of Start";
+  EXPECT_FALSE(face == white || face == paleYellow);
+  // Label3 is opaque pale yellow under its text.
+  EXPECT_GT(pixels.count(29, 193, 245, 214, [&](Rgb c) { return c == paleYellow; }),
+            216 * 21 / 2);
+  // The title and the credit line show the band, not the face, around their letters.
+  EXPECT_EQ(pixels.count(6, 3, 129, 30, [&](Rgb c) { return c == face; }), 0);
+  EXPECT_EQ(pixels.count(6, 26, 148, 40, [&](Rgb c) { return c == face; }), 0);
+  EXPECT_GT(pixels.count(6, 26, 148, 40, blueish), 20) << "the blue credit line";
+  EXPECT_GT(pixels.count(206, 8, 238, 40, [&](Rgb c) { return !(c == white); }), 30) << "Image1";
+  EXPECT_GT(pixels.count(6, 194, 22, 210, blueish), 10) << "Image2";
+  // The counters' digits sit at their right edges.
+  EXPECT_GT(pixels.count(44, 91, 84, 108, blueish), 3);
+  EXPECT_EQ(pixels.count(3, 91, 44, 108, blueish), 0);
+
+  const RunResult second = session.runProgramToEnd(20s);
+  EXPECT_TRUE(second.finished) << "the second start did not end";
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(session.countMainWindows(), 1);
+  EXPECT_FALSE(session.readSettings().has_value()) << "the second start wrote settings";
+  EXPECT_EQ(session.probeWindow().caption, "PressoMat!");
+}
+
+TEST(WindowsProgram, ClosingWritesTheSixChoicesMadeInTheWindow) {
+  WineSession session;
+  const pid_t program = session.startProgram();
+  ProbedWindow window =
+      session.waitForWindow([](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  ASSERT_TRUE(window.visible);
+
+  for (const char* text : {"Right Click", "Click while button is down", "Double Click",
+                           "Auto-Click On/Off"}) {
+    SCOPED_TRACE(text);
+    const ProbedControl* control = window.control(text);
+    ASSERT_NE(control, nullptr);
+    clickControl(session, *control);
+    std::this_thread::sleep_for(300ms);
+  }
+  clickControl(session, *window.control("Delay: 1ms"), 2);
+  window = session.waitForWindow([](const ProbedWindow& w) {
+    const ProbedControl* mode = w.control("Auto-Click On/Off");
+    return mode != nullptr && mode->checked == 1 && w.control("Delay: 1ms") == nullptr;
+  }, 10s);
+  const ProbedControl* start = window.control("Start >>");
+  ASSERT_NE(start, nullptr);
+  EXPECT_TRUE(start->enabled);
+  const ProbedControl* doubled = window.control("Double Click");
+  ASSERT_NE(doubled, nullptr);
+  EXPECT_EQ(doubled->checked, 1);
+  EXPECT_FALSE(doubled->enabled) << "Double Click belongs to the other mode";
+  EXPECT_EQ(window.caption, "PressoMat!") << "nothing was started";
+
+  ASSERT_TRUE(session.requestClose());
+  ASSERT_TRUE(waitForExit(program, 20s).has_value()) << "the program did not end on close";
+  const auto settings = session.readSettings();
+  ASSERT_TRUE(settings.has_value());
+  const Settings expected = {{"LeftButton", "0"}, {"MiddleButton", "0"}, {"RightButton", "1"},
+                             {"DblClick", "1"},   {"Delay", "1000"},    {"Option", "2"}};
+  EXPECT_EQ(*settings, expected);
+}
+
+// ---- clicking --------------------------------------------------------------
+
+TEST(WindowsProgram, AutoClickOnOffLatchesAndFollowsScrollLockAndCtrl) {
+  WineSession session;
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "2"}});
+  session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
+  session.startProgram();
+  ASSERT_TRUE(isStarted(session.waitForWindow(isStarted))) << "it did not start minimised";
+  pointAtTarget(session);
+  EXPECT_EQ(eventCount(session), 0u) << "clicks before any press";
+
+  clickLeft(session);
+  std::this_thread::sleep_for(1300ms);
+  const auto latched = parseEvents(session.recorderEvents());
+  std::vector<double> downs = timesOf(latched, 'D');
+  ASSERT_GE(downs.size(), 8u) << describe(latched);
+  downs.erase(downs.begin());  // the user's own press
+  EXPECT_NEAR(median(gaps(downs)), 105.0, 20.0) << describe(latched);
+  EXPECT_TRUE(std::all_of(latched.begin(), latched.end(),
+                          [](const ButtonEvent& e) { return e.button == 'L'; }));
+
+  pressKey(session, "Scroll_Lock");
+  std::this_thread::sleep_for(300ms);
+  const std::size_t paused = eventCount(session);
+  std::this_thread::sleep_for(700ms);
+  EXPECT_EQ(eventCount(session), paused) << "clicks while paused";
+  EXPECT_EQ(session.probeWindow().caption, "Pressomat! [Paused]");
+
+  pressKey(session, "Scroll_Lock");
+  std::this_thread::sleep_for(700ms);
+  EXPECT_GE(eventCount(session), paused + 8) << "the latch did not survive the pause";
+
+  session.xdotool({"keydown", "Control_L"});
+  std::this_thread::sleep_for(300ms);
+  const std::size_t suspended = eventCount(session);
+  std::this_thread::sleep_for(700ms);
+  EXPECT_EQ(eventCount(session), suspended) << "clicks while Ctrl is held";
+  session.xdotool({"keyup", "Control_L"});
+  std::this_thread::sleep_for(700ms);
+  EXPECT_GE(eventCount(session), suspended + 8) << "clicks did not resume after Ctrl";
+
+  clickLeft(session);
+  std::this_thread::sleep_for(300ms);
+  const std::size_t unlatched = eventCount(session);
+  std::this_thread::sleep_for(700ms);
+  EXPECT_EQ(eventCount(session), unlatched) << "the second click did not unlatch";
+}
+
+class ClickWhileDown : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ClickWhileDown, HoldingGivesReleasePressPairsAndTheButtonEndsUp) {
+  const bool doubled = GetParam();
+  WineSession session;
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "1"},
+                         {"DblClick", doubled ? "1" : "0"}});
+  session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
+  session.startProgram();
+  ASSERT_TRUE(isStarted(session.waitForWindow(isStarted))) << "it did not start minimised";
+  pointAtTarget(session);
+
+  session.xdotool({"mousedown", "1"});
+  if (doubled) {
+    // Let go inside the pause between the two re-clicks of a firing: the
+    // second re-click must then leave the button up.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+      const auto ups = timesOf(parseEvents(session.recorderEvents()), 'U');
+      if ((ups.size() >= 5 && ups.size() % 2 == 1) || std::chrono::steady_clock::now() > deadline)
+        break;
+      std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(60ms);
+  } else {
+    std::this_thread::sleep_for(1000ms);
+  }
+  const auto held = parseEvents(session.recorderEvents());
+  session.xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(800ms);
+  const auto events = parseEvents(session.recorderEvents());
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(eventCount(session), events.size()) << "clicks after the button was let go";
+
+  // The user's press, release/press pairs, the user's release: the events
+  // alternate, so the button never stays down after the last one.
+  ASSERT_GE(events.size(), 10u) << describe(events);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(describe(events));
+    EXPECT_EQ(events[i].button, 'L');
+    EXPECT_EQ(events[i].direction, i % 2 == 0 ? 'D' : 'U') << "at event " << i;
+  }
+  EXPECT_EQ(session.leftButtonDown(), std::optional<bool>(false));
+
+  // While the button was held, every release was ours.
+  const std::vector<double> ups = timesOf(held, 'U');
+  if (doubled) {
+    // Re-clicks come in twos 200 ms apart; the next firing follows the pause
+    // by the delay.
+    EXPECT_NEAR(median(gaps(ups, 0, 2)), 200.0, 40.0) << describe(held);
+    EXPECT_NEAR(median(gaps(ups, 1, 2)), 100.0, 30.0) << describe(held);
+  } else {
+    EXPECT_NEAR(median(gaps(ups)), 105.0, 20.0) << describe(held);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutDoubleClick, ClickWhileDown, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? std::string("Doubled") : std::string("Single");
+                         });
+
+}  // namespace
+}  // namespace pressomat::e2e
+
+int main(int argc, char** argv) {
+  // The test run's one template prefix, which every scenario copies.
+  if (argc == 3 && std::string(argv[1]) == "--make-wine-prefix-template")
+    return pressomat::e2e::makeWinePrefixTemplate(argv[2]);
+  // A Windows test program (the core's unit tests) in a prefix of its own.
+  if (argc == 3 && std::string(argv[1]) == "--run-under-wine") {
+    pressomat::e2e::WineSession session;
+    const auto run = session.wine({argv[2]}, std::chrono::minutes(2));
+    std::fputs(run.output.c_str(), stdout);
+    return run.finished ? run.exitCode : 1;
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

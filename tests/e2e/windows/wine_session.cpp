@@ -1,0 +1,258 @@
+#include "tests/e2e/windows/wine_session.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace pressomat::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Environment kWineQuiet = {
+    "WINEDEBUG=-all",
+    // No Mono or Gecko installers, no desktop menu entries.
+    "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
+};
+
+constexpr const char* kSettingsKey = "HKCU\\Software\\Pressomat!\\Settings";
+
+std::string templatePrefix() {
+  const char* path = std::getenv("PRESSOMAT_WINE_TEMPLATE");
+  if (path == nullptr || !fs::exists(path))
+    throw std::runtime_error("no template Wine prefix: PRESSOMAT_WINE_TEMPLATE is not set up");
+  return path;
+}
+
+std::string makeTemporaryDirectory() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/pressomat-wine-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+std::map<std::string, std::string> keyValues(const std::string& text) {
+  std::map<std::string, std::string> values;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto equals = line.find('=');
+    if (equals != std::string::npos && line.find(' ') > equals)
+      values[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return values;
+}
+
+// "control class=Button enabled=1 checked=0 visible=1 rect=l,t,r,b text=..."
+ProbedControl parseControl(const std::string& line) {
+  ProbedControl control;
+  auto field = [&line](const std::string& name) {
+    const auto at = line.find(" " + name + "=");
+    if (at == std::string::npos) return std::string();
+    const auto start = at + name.size() + 2;
+    return line.substr(start, line.find(' ', start) - start);
+  };
+  control.className = field("class");
+  control.enabled = field("enabled") == "1";
+  control.checked = std::atoi(field("checked").c_str());
+  std::sscanf(field("rect").c_str(), "%d,%d,%d,%d", &control.left, &control.top, &control.right,
+              &control.bottom);
+  const auto text = line.find(" text=");
+  if (text != std::string::npos) control.text = line.substr(text + 6);
+  return control;
+}
+
+}  // namespace
+
+std::string windowsBuildPath(const std::string& relative) {
+  return std::string(PRESSOMAT_WINDOWS_BUILD_DIR) + "/" + relative;
+}
+
+int makeWinePrefixTemplate(const std::string& directory) {
+  fs::remove_all(directory);
+  Environment overrides = kWineQuiet;
+  overrides.push_back("WINEPREFIX=" + directory);
+  overrides.push_back("DISPLAY=");
+  const Environment environment = environmentWith(overrides);
+  const RunResult boot = runProgram({"wineboot", "--init"}, environment, 120s);
+  const RunResult settle = runProgram({"wineserver", "--wait"}, environment, 60s);
+  if (!boot.finished || boot.exitCode != 0 || !settle.finished) return 1;
+  return fs::exists(directory + "/system.reg") ? 0 : 1;
+}
+
+const ProbedControl* ProbedWindow::control(const std::string& text) const {
+  for (const ProbedControl& c : controls)
+    if (c.text == text) return &c;
+  return nullptr;
+}
+
+WineSession::WineSession() : directory_(makeTemporaryDirectory()) {
+  const std::string prefix = directory_ + "/prefix";
+  const RunResult copy = runProgram({"cp", "-a", templatePrefix(), prefix}, environmentWith({}), 60s);
+  if (!copy.finished || copy.exitCode != 0) throw std::runtime_error("cannot copy the Wine prefix");
+  Environment overrides = kWineQuiet;
+  overrides.push_back("WINEPREFIX=" + prefix);
+  overrides.push_back("DISPLAY=" + display_.name());
+  environment_ = environmentWith(overrides);
+}
+
+WineSession::~WineSession() {
+  runProgram({"wineserver", "--kill"}, environment_, 10s);
+  for (pid_t pid : started_) killAndReap(pid);
+  std::error_code ignored;
+  fs::remove_all(directory_, ignored);
+}
+
+std::string WineSession::windowsPath(const std::string& unixPath) {
+  std::string path = "Z:" + unixPath;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+pid_t WineSession::startProgram() {
+  const pid_t pid =
+      spawnProgram({"wine", windowsBuildPath("pressomat.exe")}, environment_, file("program.log"));
+  started_.push_back(pid);
+  return pid;
+}
+
+RunResult WineSession::runProgramToEnd(std::chrono::milliseconds limit) {
+  return runProgram({"wine", windowsBuildPath("pressomat.exe")}, environment_, limit);
+}
+
+void WineSession::startRecorder(int left, int top, int width, int height) {
+  started_.push_back(spawnProgram(
+      {"wine", windowsBuildPath("tests/e2e/windows/helpers/click_recorder.exe"),
+       windowsPath(file("clicks.txt")), std::to_string(left), std::to_string(top),
+       std::to_string(width), std::to_string(height)},
+      environment_, file("recorder.log")));
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream events(file("clicks.txt"));
+    std::string first;
+    if (std::getline(events, first) && first == "ready") return;
+    std::this_thread::sleep_for(50ms);
+  }
+  throw std::runtime_error("the click recorder did not come up");
+}
+
+std::vector<std::string> WineSession::recorderEvents() const {
+  std::vector<std::string> events;
+  std::ifstream lines(file("clicks.txt"));
+  std::string line;
+  while (std::getline(lines, line))
+    if (line != "ready" && !line.empty()) events.push_back(line);
+  return events;
+}
+
+RunResult WineSession::wine(const std::vector<std::string>& args, std::chrono::milliseconds limit) {
+  std::vector<std::string> argv{"wine"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runProgram(argv, environment_, limit);
+}
+
+void WineSession::writeSettings(const Settings& values) {
+  std::ofstream reg(file("settings.reg"), std::ios::binary);
+  reg << "Windows Registry Editor Version 5.00\r\n\r\n[" << "HKEY_CURRENT_USER\\Software\\Pressomat!\\Settings]\r\n";
+  for (const auto& [name, value] : values) reg << '"' << name << "\"=\"" << value << "\"\r\n";
+  reg.close();
+  const RunResult imported = wine({"reg", "import", windowsPath(file("settings.reg"))});
+  if (!imported.finished || imported.exitCode != 0)
+    throw std::runtime_error("reg import failed: " + imported.output);
+}
+
+std::optional<Settings> WineSession::readSettings() {
+  const RunResult query = wine({"reg", "query", kSettingsKey});
+  if (!query.finished) throw std::runtime_error("reg query did not finish");
+  if (query.exitCode != 0) return std::nullopt;
+  // Lines like "    Delay    REG_SZ    100".
+  Settings values;
+  std::istringstream lines(query.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string name, type, value;
+    if (words >> name >> type && type.rfind("REG_", 0) == 0) {
+      std::getline(words >> std::ws, value);
+      if (!value.empty() && value.back() == '\r') value.pop_back();
+      values[name] = value;
+    }
+  }
+  return values;
+}
+
+ProbedWindow WineSession::probeWindow() {
+  const RunResult probe =
+      wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "window"});
+  ProbedWindow window;
+  if (!probe.finished || probe.exitCode != 0) return window;
+  const auto values = keyValues(probe.output);
+  window.found = true;
+  window.caption = values.count("caption") ? values.at("caption") : "";
+  window.visible = values.count("visible") && values.at("visible") == "1";
+  window.iconic = values.count("iconic") && values.at("iconic") == "1";
+  window.focus = values.count("focus") ? values.at("focus") : "";
+  if (values.count("outer"))
+    std::sscanf(values.at("outer").c_str(), "%d,%d,%d,%d", &window.outerLeft, &window.outerTop,
+                &window.outerRight, &window.outerBottom);
+  if (values.count("client"))
+    std::sscanf(values.at("client").c_str(), "%d,%d", &window.clientLeft, &window.clientTop);
+  std::istringstream lines(probe.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("control ", 0) == 0) window.controls.push_back(parseControl(line));
+  }
+  return window;
+}
+
+ProbedWindow WineSession::waitForWindow(const std::function<bool(const ProbedWindow&)>& ready,
+                                        std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  ProbedWindow window;
+  do {
+    window = probeWindow();
+    if (window.found && ready(window)) return window;
+    std::this_thread::sleep_for(200ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return window;
+}
+
+int WineSession::countMainWindows() {
+  const RunResult probe =
+      wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "count"});
+  const auto values = keyValues(probe.output);
+  return values.count("count") ? std::atoi(values.at("count").c_str()) : -1;
+}
+
+bool WineSession::requestClose() {
+  const RunResult probe =
+      wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "close"});
+  return probe.finished && probe.exitCode == 0;
+}
+
+std::optional<bool> WineSession::leftButtonDown() {
+  const RunResult probe =
+      wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "buttons"});
+  const auto values = keyValues(probe.output);
+  if (!values.count("left")) return std::nullopt;
+  return values.at("left") == "1";
+}
+
+void WineSession::xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const RunResult result = runProgram(argv, environment_, 10s);
+  if (!result.finished || result.exitCode != 0)
+    throw std::runtime_error("xdotool failed: " + result.output);
+}
+
+}  // namespace pressomat::e2e

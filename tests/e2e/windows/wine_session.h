@@ -1,0 +1,91 @@
+// One scenario's world for the Windows program: a private X display, a
+// throw-away copy of the run's template Wine prefix, and the means to start
+// the program and its helpers there, press keys and buttons with xdotool,
+// read and write the registry, and look at the window from outside.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/windows/process.h"
+#include "tests/e2e/windows/xvfb_display.h"
+
+namespace pressomat::e2e {
+
+using namespace std::chrono_literals;
+
+// Where the Windows build left its programs.
+std::string windowsBuildPath(const std::string& relative);
+// Makes the template prefix that each scenario copies; run once per test run.
+int makeWinePrefixTemplate(const std::string& directory);
+
+struct ProbedControl {
+  std::string className;
+  std::string text;
+  bool enabled = false;
+  int checked = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;  // screen pixels
+};
+
+struct ProbedWindow {
+  bool found = false;
+  std::string caption;
+  bool visible = false;
+  bool iconic = false;
+  int outerLeft = 0, outerTop = 0, outerRight = 0, outerBottom = 0;  // screen pixels
+  int clientLeft = 0, clientTop = 0;
+  std::string focus;                  // text of the focused control
+  std::vector<ProbedControl> controls;
+
+  const ProbedControl* control(const std::string& text) const;
+};
+
+using Settings = std::map<std::string, std::string>;
+
+class WineSession {
+ public:
+  WineSession();
+  ~WineSession();
+  WineSession(const WineSession&) = delete;
+  WineSession& operator=(const WineSession&) = delete;
+
+  const std::string& display() const { return display_.name(); }
+  std::string file(const std::string& name) const { return directory_ + "/" + name; }
+  static std::string windowsPath(const std::string& unixPath);
+
+  // Starts pressomat.exe in the background.
+  pid_t startProgram();
+  RunResult runProgramToEnd(std::chrono::milliseconds limit);
+  // Starts the click recorder over the given screen rectangle and waits
+  // until it is up. Its events go to recorderEvents().
+  void startRecorder(int left, int top, int width, int height);
+  std::vector<std::string> recorderEvents() const;
+
+  RunResult wine(const std::vector<std::string>& args, std::chrono::milliseconds limit = 30s);
+  void writeSettings(const Settings& values);
+  // nullopt when the program's settings key does not exist.
+  std::optional<Settings> readSettings();
+
+  ProbedWindow probeWindow();
+  ProbedWindow waitForWindow(const std::function<bool(const ProbedWindow&)>& ready,
+                             std::chrono::milliseconds limit = 30s);
+  int countMainWindows();
+  bool requestClose();
+  std::optional<bool> leftButtonDown();
+
+  void xdotool(const std::vector<std::string>& args);
+
+ private:
+  std::string directory_;
+  XvfbDisplay display_;
+  Environment environment_;
+  std::vector<pid_t> started_;
+};
+
+}  // namespace pressomat::e2e
