@@ -196,6 +196,11 @@ void XTestClient::closeWindow(Window window) {
   XFlush(display_);
 }
 
+void XTestClient::killClientOf(Window window) {
+  XKillClient(display_, window);
+  XSync(display_, False);
+}
+
 RgbImage XTestClient::capture(Window window) {
   const Geometry g = geometry(window);
   XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(g.width),

@@ -59,6 +59,8 @@ class XTestClient {
   };
   Geometry geometry(Window window);
   void closeWindow(Window window);
+  // Drops the connection of the client that made `window`, as xkill does.
+  void killClientOf(Window window);
   RgbImage capture(Window window);
   unsigned int pointerButtons();
 
