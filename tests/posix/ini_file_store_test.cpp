@@ -150,6 +150,20 @@ TEST(IniFileStore, ReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST(IniFileStore, AWriteClearsTemporariesLeftByAKilledWriter) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "settings.ini";
+  writeFile(temp.path() / ".settings.ini.Ab12Cd", "[Settings]\nDel");
+  writeFile(temp.path() / ".settings.ini.notours", "kept");
+  writeFile(temp.path() / "other.ini", "kept");
+  IniFileStore store(file);
+  ASSERT_TRUE(write(store, "Delay", "6"));
+  EXPECT_FALSE(fs::exists(temp.path() / ".settings.ini.Ab12Cd"));
+  EXPECT_TRUE(fs::exists(temp.path() / ".settings.ini.notours"));
+  EXPECT_TRUE(fs::exists(temp.path() / "other.ini"));
+  EXPECT_EQ(readFile(file), "[Settings]\nDelay=6\n");
+}
+
 TEST(IniFileStore, GarbledFileReadsAsDefaultsAndIsWrittenClean) {
   TempFolder temp;
   const fs::path file = temp.path() / "settings.ini";
