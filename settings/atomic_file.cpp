@@ -49,6 +49,20 @@ void syncFolder(const std::filesystem::path& folder) {
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+// A writer killed between creating its temporary file and the rename leaves
+// that file behind. Only one instance writes, so once our own rename is done
+// any other temporary of this file is such a leftover.
+void removeLeftoverTemporaries(const std::filesystem::path& folder, const std::string& prefix) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+        entry.is_regular_file(error) && !entry.is_symlink(error)) {
+      ::unlink(entry.path().c_str());
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
@@ -80,7 +94,8 @@ bool makePrivateFolders(const std::filesystem::path& folder) {
 
 bool replaceFileAtomically(const std::filesystem::path& file, std::string_view contents) {
   const std::filesystem::path folder = file.parent_path();
-  std::string name = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+  const std::string prefix = "." + file.filename().string() + ".";
+  std::string name = (folder / (prefix + "XXXXXX")).string();
   std::vector<char> templ(name.begin(), name.end());
   templ.push_back('\0');
 
@@ -96,7 +111,9 @@ bool replaceFileAtomically(const std::filesystem::path& file, std::string_view c
     ::unlink(temporary.c_str());
     return false;
   }
-  syncFolder(folder.empty() ? std::filesystem::path(".") : folder);
+  const auto here = folder.empty() ? std::filesystem::path(".") : folder;
+  removeLeftoverTemporaries(here, prefix);
+  syncFolder(here);
   return true;
 }
 

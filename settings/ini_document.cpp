@@ -93,22 +93,32 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
 
   std::optional<std::size_t> firstHeader;
   bool done = false;
+  // Later duplicates are marked and dropped in one pass: erasing them one by
+  // one is quadratic, minutes for a megabyte of repeated keys.
+  std::vector<bool> duplicate;
   for (std::size_t h = 0; h < lines_.size(); ++h) {
     if (lines_[h].kind != LineKind::section || !sameName(lines_[h].name, section)) continue;
     if (!firstHeader) firstHeader = h;
-    std::size_t end = sectionEnd(h);
-    for (std::size_t i = h + 1; i < end;) {
-      if (lines_[i].kind == LineKind::entry && sameName(lines_[i].name, key)) {
-        if (done) {
-          lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
-          --end;
-          continue;
-        }
+    const std::size_t end = sectionEnd(h);
+    for (std::size_t i = h + 1; i < end; ++i) {
+      if (lines_[i].kind != LineKind::entry || !sameName(lines_[i].name, key)) continue;
+      if (done) {
+        duplicate.resize(lines_.size());
+        duplicate[i] = true;
+      } else {
         lines_[i].value = std::string(value);
         done = true;
       }
-      ++i;
     }
+  }
+  if (!duplicate.empty()) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (duplicate[i]) continue;
+      if (kept != i) lines_[kept] = std::move(lines_[i]);
+      ++kept;
+    }
+    lines_.resize(kept);
   }
   if (done) return true;
 

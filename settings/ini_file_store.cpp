@@ -13,6 +13,10 @@ IniDocument loadDocument(const std::filesystem::path& file) {
   return text ? IniDocument::parse(*text) : IniDocument{};
 }
 
+bool save(const std::filesystem::path& file, const IniDocument& doc) {
+  return makePrivateFolders(file.parent_path()) && replaceFileAtomically(file, doc.render());
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> settingsFilePath(const char* xdgConfigHome, const char* home) {
@@ -35,16 +39,36 @@ std::optional<std::string> IniFileStore::readSetting(const std::string& /*app*/,
                                                      const std::string& section,
                                                      const std::string& key, int defaultValue) {
   if (!file_) return std::nullopt;
-  if (auto value = loadDocument(*file_).get(section, key)) return value;
+  const IniDocument doc = held_ ? *held_ : loadDocument(*file_);
+  if (auto value = doc.get(section, key)) return value;
   return std::to_string(defaultValue);
 }
 
 bool IniFileStore::writeSetting(const std::string& /*app*/, const std::string& section,
                                 const std::string& key, const std::string& value) {
   if (!file_) return false;
+  if (holding_) {
+    // The file is read at the first held write, so edits made to it while
+    // the program ran are kept.
+    if (!held_) held_ = loadDocument(*file_);
+    const bool ok = held_->set(section, key, value);
+    heldWriteFailed_ = heldWriteFailed_ || !ok;
+    return ok;
+  }
   IniDocument doc = loadDocument(*file_);
-  return doc.set(section, key, value) && makePrivateFolders(file_->parent_path()) &&
-         replaceFileAtomically(*file_, doc.render());
+  return doc.set(section, key, value) && save(*file_, doc);
+}
+
+void IniFileStore::holdWrites() { holding_ = true; }
+
+bool IniFileStore::commitHeldWrites() {
+  holding_ = false;
+  // The writes that worked are saved even when another one failed.
+  const bool saved = !held_ || save(*file_, *held_);
+  const bool ok = saved && !heldWriteFailed_;
+  held_.reset();
+  heldWriteFailed_ = false;
+  return ok;
 }
 
 }  // namespace pressomat

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "settings/ini_document.h"
 #include "settings/settings_store.h"
 
 namespace pressomat {
@@ -32,12 +33,27 @@ class IniFileStore final : public SettingsStore {
   // as the default.
   std::optional<std::string> readSetting(const std::string& app, const std::string& section,
                                          const std::string& key, int defaultValue) override;
-  // Rewrites the whole file atomically, keeping what it held besides.
+  // Rewrites the whole file atomically, keeping what it held besides;
+  // while writes are held, changes the held text only.
   bool writeSetting(const std::string& app, const std::string& section, const std::string& key,
                     const std::string& value) override;
 
+  // Holds the writes that follow in memory until commitHeldWrites(), which
+  // puts them in the file in one atomic replacement: the six values of a
+  // save go in together, and a crash or a full disk halfway leaves the old
+  // file whole rather than some keys new and some old. Reads see the held
+  // writes.
+  void holdWrites();
+  // False when a held write failed or the file could not be replaced; true
+  // with nothing held, and then the file is not touched.
+  bool commitHeldWrites();
+
  private:
   std::optional<std::filesystem::path> file_;
+  bool holding_ = false;
+  // The file's text with the held writes, from the first of them on.
+  std::optional<IniDocument> held_;
+  bool heldWriteFailed_ = false;
 };
 
 }  // namespace pressomat

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 
 extern char** environ;
@@ -64,8 +65,15 @@ X11DesktopInput::X11DesktopInput(Display* display, int xiOpcode)
   XISetMask(bits, XI_RawKeyRelease);
   XISetMask(bits, XI_RawButtonPress);
   XISetMask(bits, XI_RawButtonRelease);
-  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-  XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
+  // Hierarchy changes come only with a selection for all devices: they tell
+  // when a grabbed mouse is unplugged.
+  unsigned char hierarchyBits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(hierarchyBits, XI_HierarchyChanged);
+  XIEventMask masks[] = {
+      {XIAllMasterDevices, static_cast<int>(sizeof bits), bits},
+      {XIAllDevices, static_cast<int>(sizeof hierarchyBits), hierarchyBits},
+  };
+  XISelectEvents(display_, DefaultRootWindow(display_), masks, 2);
 
   // Buttons already down at start are the user's.
   if (queryServer()) {
@@ -76,7 +84,10 @@ X11DesktopInput::X11DesktopInput(Display* display, int xiOpcode)
   XSync(display_, False);
 }
 
-X11DesktopInput::~X11DesktopInput() { XCloseDisplay(display_); }
+X11DesktopInput::~X11DesktopInput() {
+  letGoOfEverything();
+  XCloseDisplay(display_);
+}
 
 int X11DesktopInput::connectionFd() const { return ConnectionNumber(display_); }
 
@@ -104,6 +115,11 @@ void X11DesktopInput::loadPointerMapping() {
   unsigned char map[256];
   const int count = XGetPointerMapping(display_, map, static_cast<int>(sizeof map));
   pointerMap_.assign(map, map + (count > 0 ? count : 0));
+}
+
+int X11DesktopInput::logicalButton(int physicalButton) const {
+  if (physicalButton < 1 || physicalButton > static_cast<int>(pointerMap_.size())) return 0;
+  return pointerMap_[static_cast<std::size_t>(physicalButton - 1)];
 }
 
 int X11DesktopInput::physicalButton(int logicalButton) const {
@@ -143,12 +159,54 @@ void X11DesktopInput::drainEvents() {
         !XGetEventData(display_, cookie)) {
       continue;
     }
-    onRawEvent(cookie->evtype, static_cast<const XIRawEvent*>(cookie->data)->detail);
+    switch (cookie->evtype) {
+      case XI_ButtonPress:
+      case XI_ButtonRelease:
+      case XI_Motion: onGrabbedDeviceEvent(cookie->evtype, cookie->data); break;
+      case XI_HierarchyChanged: onHierarchyChanged(cookie->data); break;
+      default: {
+        const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+        onRawEvent(cookie->evtype, raw->detail, raw->sourceid);
+      }
+    }
     XFreeEventData(display_, cookie);
+  }
+  relayMotion();
+}
+
+void X11DesktopInput::onGrabbedDeviceEvent(int evtype, const void* data) {
+  const auto* event = static_cast<const XIDeviceEvent*>(data);
+  if (!grabPlan_.grabbedDevice() || event->deviceid != *grabPlan_.grabbedDevice()) return;
+  // The mouse, cut off from the core pointer, keeps a position of its own
+  // that started where the pointer was: the pointer goes there too.
+  pendingMotion_ = {static_cast<int>(std::lround(event->root_x)),
+                    static_cast<int>(std::lround(event->root_y))};
+  if (evtype == XI_Motion) return;
+  // A press or release happens where the pointer has moved so far.
+  relayMotion();
+  carryOut(grabPlan_.grabbedButton(event->detail, logicalButton(event->detail),
+                                   evtype == XI_ButtonPress));
+}
+
+void X11DesktopInput::relayMotion() {
+  if (!pendingMotion_) return;
+  XTestFakeMotionEvent(display_, -1, pendingMotion_->first, pendingMotion_->second, CurrentTime);
+  pendingMotion_.reset();
+  XFlush(display_);
+}
+
+void X11DesktopInput::onHierarchyChanged(const void* data) {
+  const auto* event = static_cast<const XIHierarchyEvent*>(data);
+  // Device ids are reused: what we learnt of them no longer holds.
+  xtestDevices_.clear();
+  for (int i = 0; i < event->num_info; ++i) {
+    if (event->info[i].flags & XISlaveRemoved) {
+      carryOut(grabPlan_.deviceRemoved(event->info[i].deviceid));
+    }
   }
 }
 
-void X11DesktopInput::onRawEvent(int evtype, int detail) {
+void X11DesktopInput::onRawEvent(int evtype, int detail, int sourceDevice) {
   if (evtype == XI_RawKeyPress || evtype == XI_RawKeyRelease) {
     if (detail < 0 || detail >= static_cast<int>(keyDown_.size())) return;
     const bool press = evtype == XI_RawKeyPress;
@@ -167,8 +225,118 @@ void X11DesktopInput::onRawEvent(int evtype, int detail) {
     if (detail < 1 || detail > static_cast<int>(pointerMap_.size())) return;
     const int logical = pointerMap_[static_cast<std::size_t>(detail - 1)];
     if (logical < 1 || logical > UserButtonTracker::kButtons) return;
-    buttons_.rawEvent(logical - 1, evtype == XI_RawButtonPress, nowMs());
+    const bool press = evtype == XI_RawButtonPress;
+    buttons_.rawEvent(logical - 1, press, nowMs());
+    // Only a device of the user's own can be grabbed: ours, and anything
+    // else injected, comes through an XTest device.
+    if (isXTestDevice(sourceDevice)) return;
+    if (press) {
+      grabPlan_.userPress(sourceDevice, logical);
+    } else {
+      grabPlan_.userRelease(logical);
+    }
   }
+}
+
+bool X11DesktopInput::isXTestDevice(int device) {
+  if (const auto known = xtestDevices_.find(device); known != xtestDevices_.end()) {
+    return known->second;
+  }
+  // The server marks each of its XTest devices with this property.
+  bool xtest = true;  // unknown counts as XTest: never grab what we cannot tell
+  const Atom property = XInternAtom(display_, "XTEST Device", True);
+  if (property != None) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    if (XIGetProperty(display_, device, property, 0, 1, False, AnyPropertyType, &type, &format,
+                      &count, &after, &value) == Success) {
+      xtest = type != None;
+      if (value) XFree(value);
+    }
+  }
+  xtestDevices_[device] = xtest;
+  return xtest;
+}
+
+void X11DesktopInput::carryOut(const PointerGrabPlan::Steps& steps) {
+  using Step = PointerGrabPlan::Step;
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::grab: takeGrab(step.value); break;
+      case Step::ungrab:
+        XIUngrabDevice(display_, step.value, CurrentTime);
+        XFlush(display_);
+        break;
+      case Step::relayPress:
+      case Step::relayRelease:
+        // The user's own events: their echo must read as the user's.
+        xtestButton(step.value, step.kind == Step::relayPress);
+        break;
+      case Step::letGo: {
+        // Ours: its echo must not read as the user letting go.
+        const int logical = logicalButton(step.value);
+        if (xtestButton(step.value, false) && logical >= 1 &&
+            logical <= UserButtonTracker::kButtons) {
+          buttons_.sent(logical - 1, false, nowMs());
+        }
+        break;
+      }
+    }
+  }
+}
+
+void X11DesktopInput::takeGrab(int device) {
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(bits, XI_ButtonPress);
+  XISetMask(bits, XI_ButtonRelease);
+  XISetMask(bits, XI_Motion);
+  XIEventMask mask{device, static_cast<int>(sizeof bits), bits};
+  const Status status = XIGrabDevice(display_, device, DefaultRootWindow(display_), CurrentTime,
+                                     None, XIGrabModeAsync, XIGrabModeAsync, False, &mask);
+  if (status != Success) {
+    grabPlan_.grabRefused(device);
+    return;
+  }
+  // Read after the grab: a release that came before it is in this state,
+  // one that came after is a grab event on its way.
+  grabPlan_.grabTaken(device, buttonsDownOn(device));
+}
+
+PointerGrabPlan::Buttons X11DesktopInput::buttonsDownOn(int device) {
+  PointerGrabPlan::Buttons down;
+  int count = 0;
+  XIDeviceInfo* info = XIQueryDevice(display_, device, &count);
+  if (!info) return down;
+  for (int c = 0; c < info->num_classes; ++c) {
+    if (info->classes[c]->type != XIButtonClass) continue;
+    const auto* buttons = reinterpret_cast<const XIButtonClassInfo*>(info->classes[c]);
+    for (int b = 1; b <= buttons->num_buttons && b <= PointerGrabPlan::kMaxButton; ++b) {
+      if (b / 8 < buttons->state.mask_len && XIMaskIsSet(buttons->state.mask, b)) {
+        down[static_cast<std::size_t>(b)] = true;
+      }
+    }
+  }
+  XIFreeDeviceInfo(info);
+  return down;
+}
+
+void X11DesktopInput::setClickWhileHeldButtons(const std::vector<int>& logicalButtons) {
+  grabPlan_.setArmed(logicalButtons);
+  carryOut(grabPlan_.settle());
+}
+
+int X11DesktopInput::connectionNumber() const { return ConnectionNumber(display_); }
+
+void X11DesktopInput::processEvents() {
+  drainEvents();
+  carryOut(grabPlan_.settle());
+}
+
+void X11DesktopInput::letGoOfEverything() {
+  carryOut(grabPlan_.end());
+  XSync(display_, False);
 }
 
 void X11DesktopInput::releaseButtonsLeftDownByUs() {
@@ -194,6 +362,7 @@ std::optional<KeyState> X11DesktopInput::GetAsyncKeyState(std::int32_t virtualKe
     }
   }
   drainEvents();
+  carryOut(grabPlan_.settle());
   releaseButtonsLeftDownByUs();
 
   auto hotKey = [&](HotKey key) {
@@ -230,11 +399,18 @@ std::optional<ScreenPoint> X11DesktopInput::GetCursorPos() {
 
 bool X11DesktopInput::sendButton(int logicalButton, bool press) {
   // XTest speaks physical button numbers, as the raw events do.
-  if (!XTestFakeButtonEvent(display_, static_cast<unsigned int>(physicalButton(logicalButton)),
+  const int physical = physicalButton(logicalButton);
+  if (!xtestButton(physical, press)) return false;
+  buttons_.sent(logicalButton - 1, press, nowMs());
+  grabPlan_.sentThroughXTest(physical, press);
+  return true;
+}
+
+bool X11DesktopInput::xtestButton(int physicalButton, bool press) {
+  if (!XTestFakeButtonEvent(display_, static_cast<unsigned int>(physicalButton),
                             press ? True : False, CurrentTime)) {
     return false;
   }
-  buttons_.sent(logicalButton - 1, press, nowMs());
   XFlush(display_);
   return true;
 }

@@ -4,6 +4,10 @@
 // pointer queries) plus XInput2 raw events selected on the root window, so
 // it works whatever window has the focus and while ours is minimised. Clicks
 // are XTest button events at the pointer, which never move it.
+//
+// While buttons are clicked as long as they are held, a user's press of one
+// of them on a real mouse grabs that mouse (see PointerGrabPlan), so that
+// our re-clicks reach the window under the pointer.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -11,10 +15,14 @@
 #include <array>
 #include <bitset>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "desktop/desktop_input.h"
+#include "desktop/x11/pointer_grab_plan.h"
 #include "desktop/x11/user_button_tracker.h"
 
 namespace pressomat {
@@ -34,9 +42,21 @@ class X11DesktopInput final : public DesktopInput {
   bool Sleep(std::int32_t milliseconds) override;
   bool ShellExecuteA(const std::string& file, std::int32_t showCommand) override;
 
-  // The connection the key and button events come on: readable when one
-  // arrives. Events already read but not yet taken by a query are queued.
-  int connectionFd() const;
+  // The logical buttons (1..3) clicked while the user holds them; empty
+  // while the clicker pauses or is in another mode. Lets go of a grab at
+  // once when that ends.
+  void setClickWhileHeldButtons(const std::vector<int>& logicalButtons);
+  // The connection's descriptor: readable when events wait, so a grabbed
+  // mouse's motion is relayed at once rather than at the next tick.
+  int connectionNumber() const;
+  Display* display() const { return display_; }
+  void processEvents();
+  // Lets go of any grab and of every button we hold pressed. Safe to call
+  // when the program's other display connection has broken.
+  void letGoOfEverything();
+  // Called after events were processed, so a resting timer can tick.
+  void onInput(std::function<void()> callback) { onInput_ = std::move(callback); }
+  // Whether events were read but not yet taken by a query.
   bool hasQueuedEvents() const;
 
  private:
@@ -50,10 +70,20 @@ class X11DesktopInput final : public DesktopInput {
   bool queryServer();
   // Reads every event that has arrived, updating keys and buttons.
   void drainEvents();
-  void onRawEvent(int evtype, int detail);
+  void onRawEvent(int evtype, int detail, int sourceDevice);
+  void onGrabbedDeviceEvent(int evtype, const void* data);
+  void onHierarchyChanged(const void* data);
   void releaseButtonsLeftDownByUs();
   bool sendButton(int logicalButton, bool press);
+  bool xtestButton(int physicalButton, bool press);
   int physicalButton(int logicalButton) const;
+  // 0 for a button outside the mapping.
+  int logicalButton(int physicalButton) const;
+  bool isXTestDevice(int device);
+  void carryOut(const PointerGrabPlan::Steps& steps);
+  void takeGrab(int device);
+  PointerGrabPlan::Buttons buttonsDownOn(int device);
+  void relayMotion();
 
   Display* display_;
   int xiOpcode_;
@@ -67,6 +97,12 @@ class X11DesktopInput final : public DesktopInput {
   // When the server was last asked for the keymap and the buttons.
   static constexpr std::chrono::milliseconds kSnapshotLife{2};
   std::chrono::steady_clock::time_point snapshotAt_{};
+  PointerGrabPlan grabPlan_;
+  // Whether a device is one of the server's XTest devices, by id.
+  std::map<int, bool> xtestDevices_;
+  // The grabbed mouse's latest position, not yet given to the core pointer.
+  std::optional<std::pair<int, int>> pendingMotion_;
+  std::function<void()> onInput_;
 };
 
 }  // namespace pressomat

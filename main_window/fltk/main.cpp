@@ -9,7 +9,9 @@
 
 #include "desktop/x11/x11_desktop_input.h"
 #include "main_window/fltk/fltk_view.h"
+#include "main_window/click_while_held_watcher.h"
 #include "main_window/fltk/linux_platform_services.h"
+#include "main_window/fltk/program_end.h"
 #include "main_window/fltk/tick_timer.h"
 #include "main_window/form_auto_click.h"
 #include "settings/ini_file_store.h"
@@ -43,6 +45,9 @@ int main() {
   // Nothing waits for the programs we start (the web opener): the kernel
   // reaps them.
   std::signal(SIGCHLD, SIG_IGN);
+  // Past a lowered file size limit a write fails (and the save with it)
+  // instead of the signal killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   fl_open_display();
   const auto desktop = X11DesktopInput::open();
@@ -51,10 +56,16 @@ int main() {
                stderr);
     return 1;
   }
+  const fltk_view::ProgramEndWatch endWatch(*desktop);
   fltk_view::LinuxPlatformServices platform;
   IniFileStore store(settingsFilePath());
   formAutoClick form(*desktop, platform, store);
   fltk_view::FltkView view(form.model());
+
+  // A mouse held for clicks is grabbed only while clicks are wanted.
+  ClickWhileHeldWatcher holdWatcher(form.model(), [&desktop](const std::vector<int>& buttons) {
+    desktop->setClickWhileHeldButtons(buttons);
+  });
 
   form.model().load();
   view.show();
@@ -69,5 +80,9 @@ int main() {
       desktop->connectionFd());
   StartWatcher startWatcher(form.model(), timer);
   timer.start();
-  return Fl::run();
+  // Closing the window writes the six values: they reach the file together.
+  store.holdWrites();
+  const int status = Fl::run();
+  store.commitHeldWrites();
+  return status;
 }

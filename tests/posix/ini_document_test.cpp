@@ -74,6 +74,24 @@ TEST(IniDocument, SetCreatesTheSectionAndDropsLaterDuplicates) {
   EXPECT_EQ(dup.render(), "[Settings]\nDelay=9\n[settings]\n");
 }
 
+TEST(IniDocument, AFileFullOfDuplicatesIsCleanedInOnePass) {
+  // What a broken tool could leave behind: a megabyte of repeats, other
+  // keys between them. Dropping them one by one took minutes.
+  std::string text = "[Settings]\n";
+  for (int i = 0; text.size() < (1u << 20); ++i) {
+    text += "Delay=" + std::to_string(i) + "\n";
+    if (i % 1000 == 0) text += "Keep" + std::to_string(i) + "=x\n";
+  }
+  IniDocument doc = IniDocument::parse(text);
+  ASSERT_TRUE(doc.set("Settings", "Delay", "5"));
+  const std::string out = doc.render();
+  EXPECT_EQ(out.find("Delay="), out.rfind("Delay=")) << "one Delay left";
+  EXPECT_EQ(doc.get("Settings", "Delay"), "5");
+  EXPECT_EQ(doc.get("Settings", "Keep0"), "x");
+  EXPECT_EQ(doc.get("Settings", "Keep50000"), "x");
+  EXPECT_LT(out.size(), 5000u);
+}
+
 TEST(IniDocument, RefusesTextThatWouldNotReadBackTheSame) {
   IniDocument doc;
   EXPECT_FALSE(doc.set("Settings", "Delay", "1\n[Evil]"));

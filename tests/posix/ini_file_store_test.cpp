@@ -93,6 +93,44 @@ TEST(IniFileStore, WriteCreatesAPrivateFolderAndKeepsOtherContent) {
   EXPECT_EQ(read(store, "Delay", 1), "7");
 }
 
+TEST(IniFileStore, HeldWritesReachTheFileTogetherAtTheCommit) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "pressomat" / "settings.ini";
+  IniFileStore store(file);
+
+  store.holdWrites();
+  EXPECT_TRUE(store.commitHeldWrites());
+  EXPECT_FALSE(fs::exists(file.parent_path())) << "nothing held, nothing written";
+
+  store.holdWrites();
+  ASSERT_TRUE(write(store, "Delay", "1000"));
+  // Written behind the held ones' back, say by a text editor.
+  fs::create_directories(file.parent_path());
+  writeFile(file, "[Other]\nKeep=yes\n");
+  ASSERT_TRUE(write(store, "Option", "2"));
+  EXPECT_EQ(read(store, "Delay", 1), "1000") << "reads see the held writes";
+  EXPECT_EQ(readFile(file), "[Other]\nKeep=yes\n") << "the file waits for the commit";
+
+  EXPECT_TRUE(store.commitHeldWrites());
+  // The file as it was at the first held write, plus both values.
+  EXPECT_EQ(readFile(file), "[Settings]\nDelay=1000\nOption=2\n");
+
+  ASSERT_TRUE(write(store, "Delay", "3"));
+  EXPECT_EQ(readFile(file), "[Settings]\nDelay=3\nOption=2\n") << "after the commit, at once";
+}
+
+TEST(IniFileStore, AHeldWriteThatFailsFailsTheCommit) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "settings.ini";
+  writeFile(file, "[Settings]\nDelay=5\n");
+  IniFileStore store(file);
+  store.holdWrites();
+  EXPECT_FALSE(write(store, "Delay", "1\n[Evil]"));
+  EXPECT_TRUE(write(store, "Option", "1"));
+  EXPECT_FALSE(store.commitHeldWrites());
+  EXPECT_EQ(readFile(file), "[Settings]\nDelay=5\nOption=1\n") << "the good writes still land";
+}
+
 TEST(IniFileStore, ReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
   TempFolder temp;
   const fs::path file = temp.path() / "settings.ini";
@@ -110,6 +148,20 @@ TEST(IniFileStore, ReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(temp.path())) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+TEST(IniFileStore, AWriteClearsTemporariesLeftByAKilledWriter) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "settings.ini";
+  writeFile(temp.path() / ".settings.ini.Ab12Cd", "[Settings]\nDel");
+  writeFile(temp.path() / ".settings.ini.notours", "kept");
+  writeFile(temp.path() / "other.ini", "kept");
+  IniFileStore store(file);
+  ASSERT_TRUE(write(store, "Delay", "6"));
+  EXPECT_FALSE(fs::exists(temp.path() / ".settings.ini.Ab12Cd"));
+  EXPECT_TRUE(fs::exists(temp.path() / ".settings.ini.notours"));
+  EXPECT_TRUE(fs::exists(temp.path() / "other.ini"));
+  EXPECT_EQ(readFile(file), "[Settings]\nDelay=6\n");
 }
 
 TEST(IniFileStore, GarbledFileReadsAsDefaultsAndIsWrittenClean) {

@@ -1,5 +1,6 @@
 #include "tests/support/child_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,7 +30,8 @@ Environment environmentWith(const Environment& changes) {
   return env;
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environment& env) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environment& env,
+                           const std::string& stderrFile) {
   std::vector<std::string> args(argv), vars;
   for (const auto& [name, value] : env) vars.push_back(name + "=" + value);
   std::vector<char*> argp, envp;
@@ -37,9 +39,15 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
   for (auto& v : vars) envp.push_back(v.data());
   argp.push_back(nullptr);
   envp.push_back(nullptr);
-  if (posix_spawnp(&pid_, argp[0], nullptr, nullptr, argp.data(), envp.data()) != 0) {
-    throw std::runtime_error("cannot start " + argv[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!stderrFile.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
+  const int result = posix_spawnp(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (result != 0) throw std::runtime_error("cannot start " + argv[0]);
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept

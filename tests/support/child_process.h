@@ -20,8 +20,10 @@ Environment environmentWith(const Environment& changes);
 
 class ChildProcess {
  public:
-  // Starts `argv[0]` found on PATH. Throws std::runtime_error when it cannot.
-  ChildProcess(const std::vector<std::string>& argv, const Environment& env);
+  // Starts `argv[0]` found on PATH, its standard error into `stderrFile`
+  // when one is given. Throws std::runtime_error when it cannot.
+  ChildProcess(const std::vector<std::string>& argv, const Environment& env,
+               const std::string& stderrFile = {});
   ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess& operator=(ChildProcess&&) = delete;
   ChildProcess(const ChildProcess&) = delete;

@@ -11,6 +11,13 @@ namespace pressomat::e2e {
 
 XTestClient::XTestClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
   if (!display_) throw std::runtime_error("cannot open display " + display);
+  // Another client's window may vanish between listing it and reading it
+  // (a program that starts and ends at once): that is no error of the
+  // test's. Any other error still ends the test as Xlib would.
+  static const XErrorHandler standard = XSetErrorHandler(nullptr);
+  XSetErrorHandler([](Display* d, XErrorEvent* e) {
+    return e->error_code == BadWindow ? 0 : standard(d, e);
+  });
   wmChangeState_ = XInternAtom(display_, "WM_CHANGE_STATE", False);
   // Minimise requests go to the root window as client messages.
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
@@ -37,15 +44,17 @@ std::vector<Window> XTestClient::windowsOfClass(const std::string& resClass) {
   return found;
 }
 
+bool XTestClient::isViewable(Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+}
+
 std::optional<Window> XTestClient::waitForWindowOfClass(const std::string& resClass,
                                                         std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     for (Window w : windowsOfClass(resClass)) {
-      XWindowAttributes attributes;
-      if (XGetWindowAttributes(display_, w, &attributes) && attributes.map_state == IsViewable) {
-        return w;
-      }
+      if (isViewable(w)) return w;
     }
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -105,6 +114,11 @@ void XTestClient::closeWindow(Window window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XFlush(display_);
+}
+
+void XTestClient::killClientOf(Window window) {
+  XKillClient(display_, window);
+  XSync(display_, False);
 }
 
 RgbImage XTestClient::capture(Window window) {

@@ -29,6 +29,8 @@ class XTestClient {
 
   // Top-level windows whose WM_CLASS instance name is `resClass`.
   std::vector<Window> windowsOfClass(const std::string& resClass);
+  // Mapped, with all its parents: on the screen.
+  bool isViewable(Window window);
   std::optional<Window> waitForWindowOfClass(const std::string& resClass,
                                              std::chrono::milliseconds timeout);
   std::string windowName(Window window);
@@ -44,6 +46,8 @@ class XTestClient {
   };
   Geometry geometry(Window window);
   void closeWindow(Window window);
+  // Drops the connection of the client that made `window`, as xkill does.
+  void killClientOf(Window window);
   RgbImage capture(Window window);
   unsigned int pointerButtons();
 

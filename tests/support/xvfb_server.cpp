@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -51,6 +52,15 @@ XvfbServer::XvfbServer() {
     throw;
   }
   close(fds[0]);
+}
+
+}  // namespace pressomat::e2e
+
+namespace pressomat::e2e {
+
+void XvfbServer::kill() {
+  ::kill(process_->pid(), SIGKILL);
+  process_->waitFor(std::chrono::seconds(5));
 }
 
 }  // namespace pressomat::e2e

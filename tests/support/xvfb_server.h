@@ -17,6 +17,8 @@ class XvfbServer {
   // Starts it and waits until it accepts clients. Throws when it cannot.
   XvfbServer();
   const std::string& display() const { return display_; }
+  // Ends it at once, as a crash would.
+  void kill();
 
  private:
   std::unique_ptr<ChildProcess> process_;

@@ -4,20 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <X11/X.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <thread>
 
 #include "settings/ini_document.h"
-#include "tests/support/child_process.h"
-#include "tests/support/x_test_client.h"
-#include "tests/support/xvfb_server.h"
+#include "tests/e2e/linux/program_fixture.h"
 
 namespace pressomat::e2e {
 namespace {
@@ -25,125 +17,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr const char* kClass = "pressomat";
-// Where the recording window sits: well apart from the centred program.
-constexpr int kRecorderX = 20, kRecorderY = 20, kRecorderSize = 300;
-constexpr int kTargetX = 150, kTargetY = 150;
+constexpr const char* kClass = kProgramClass;
 
-std::string readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::vector<Time> pressTimes(const std::vector<ButtonEvent>& events, unsigned int button) {
-  std::vector<Time> times;
-  for (const ButtonEvent& e : events) {
-    if (e.press && e.button == button) times.push_back(e.serverTime);
-  }
-  return times;
-}
-
-// The median gap between successive presses, in milliseconds.
-double medianInterval(const std::vector<Time>& times) {
-  std::vector<double> gaps;
-  for (std::size_t i = 1; i < times.size(); ++i) gaps.push_back(double(times[i] - times[i - 1]));
-  if (gaps.empty()) return 0;
-  std::sort(gaps.begin(), gaps.end());
-  return gaps[gaps.size() / 2];
-}
-
-class LinuxProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "pressomat-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    home_ = templ;
-    fs::create_directories(home_ / "config");
-    fs::create_directories(home_ / "runtime");
-    chmod((home_ / "runtime").c_str(), 0700);
-    xvfb_ = std::make_unique<XvfbServer>();
-    client_ = std::make_unique<XTestClient>(xvfb_->display());
-  }
-
-  void TearDown() override {
-    programs_.clear();
-    client_.reset();
-    xvfb_.reset();
-    std::error_code ignored;
-    fs::remove_all(home_, ignored);
-  }
-
-  Environment environment() const {
-    // Its own runtime folder, so tests running side by side do not meet
-    // each other's single-instance lock.
-    return environmentWith({{"DISPLAY", xvfb_->display()},
-                            {"XDG_CONFIG_HOME", (home_ / "config").string()},
-                            {"XDG_RUNTIME_DIR", (home_ / "runtime").string()}});
-  }
-
-  fs::path settingsFile() const { return home_ / "config" / "pressomat" / "settings.ini"; }
-
-  ChildProcess& startProgram() {
-    programs_.emplace_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{PRESSOMAT_PROGRAM}, environment()));
-    return *programs_.back();
-  }
-
-  Window startAndWaitForWindow() {
-    startProgram();
-    const auto window = client_->waitForWindowOfClass(kClass, 15s);
-    if (!window) throw std::runtime_error("the program's window did not show");
-    return *window;
-  }
-
-  void xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ASSERT_EQ(runTool(argv, environment()), 0) << "xdotool " << args.front();
-  }
-
-  // A person's key press or click: held long enough for a tick to see it.
-  void tapKey(const std::string& key) {
-    xdotool({"keydown", key});
-    std::this_thread::sleep_for(80ms);
-    xdotool({"keyup", key});
-  }
-  void clickButton(int button) {
-    xdotool({"mousedown", std::to_string(button)});
-    std::this_thread::sleep_for(80ms);
-    xdotool({"mouseup", std::to_string(button)});
-  }
-
-  void pointAtRecorder() {
-    client_->openRecorder(kRecorderX, kRecorderY, kRecorderSize, kRecorderSize);
-    xdotool({"mousemove", std::to_string(kTargetX), std::to_string(kTargetY)});
-  }
-
-  // Clicks a control of the program's window at a point of its client area.
-  void clickInWindow(Window window, int x, int y, int clicks = 1) {
-    const auto g = client_->geometry(window);
-    xdotool({"mousemove", std::to_string(g.x + x), std::to_string(g.y + y)});
-    xdotool({"click", "--repeat", std::to_string(clicks), "--delay", "60", "1"});
-  }
-
-  std::vector<Time> recordPresses(std::chrono::milliseconds duration) {
-    client_->clearRecorded();
-    client_->record(duration);
-    return pressTimes(client_->recorded(), Button1);
-  }
-
-  fs::path home_;
-  std::unique_ptr<XvfbServer> xvfb_;
-  std::unique_ptr<XTestClient> client_;
-  std::vector<std::unique_ptr<ChildProcess>> programs_;
-};
+using LinuxProgram = LinuxProgramFixture;
 
 bool near(RgbImage::Pixel p, int r, int g, int b, int tolerance = 24) {
   return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&

@@ -1,0 +1,79 @@
+#include "main_window/fltk/program_end.h"
+
+#include <FL/Fl.H>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace pressomat::fltk_view {
+namespace {
+
+X11DesktopInput* desktopInput = nullptr;
+int signalPipe[2] = {-1, -1};
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Xlib calls this once a connection is broken and ends the program if it
+// returns; nothing may touch that connection again, and the default one
+// prints several lines. So: one line, let go through the other connection
+// if it is still there, end.
+int onLostDisplay(Display* broken) {
+  static volatile std::sig_atomic_t ending = 0;
+  if (!ending) {
+    ending = 1;
+    std::fputs("Pressomat!: lost the connection to the X display; ending.\n", stderr);
+    if (desktopInput && broken != desktopInput->display()) {
+      // A server that no longer answers must not keep us here.
+      alarm(2);
+      desktopInput->letGoOfEverything();
+    }
+  }
+  // Running destructors would only meet the broken connection again.
+  std::_Exit(1);
+}
+
+void onEndSignal(int signal) {
+  const unsigned char number = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const auto written = write(signalPipe[1], &number, 1);
+}
+
+// Back in the event loop: let go, then end by the signal as before.
+void onEndSignalNoted(FL_SOCKET fd, void*) {
+  unsigned char number = 0;
+  if (read(fd, &number, 1) != 1) return;
+  desktopInput->letGoOfEverything();
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
+void onDesktopEvents(FL_SOCKET, void*) { desktopInput->processEvents(); }
+
+}  // namespace
+
+ProgramEndWatch::ProgramEndWatch(X11DesktopInput& desktop) {
+  desktopInput = &desktop;
+  // A write to a vanished server must fail, not kill us before we report.
+  std::signal(SIGPIPE, SIG_IGN);
+  XSetIOErrorHandler(onLostDisplay);
+  Fl::add_fd(desktop.connectionNumber(), FL_READ, onDesktopEvents);
+
+  if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  Fl::add_fd(signalPipe[0], FL_READ, onEndSignalNoted);
+  for (const int signal : kEndSignals) {
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+ProgramEndWatch::~ProgramEndWatch() {
+  // Closing the window got here: the desktop lets go as it is destroyed.
+  Fl::remove_fd(desktopInput->connectionNumber());
+  if (signalPipe[0] >= 0) Fl::remove_fd(signalPipe[0]);
+  desktopInput = nullptr;
+}
+
+}  // namespace pressomat::fltk_view

@@ -1,0 +1,141 @@
+#include "tests/e2e/linux/program_fixture.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "settings/ini_document.h"
+
+namespace pressomat::e2e {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::optional<std::string>> sixValuesIn(const std::string& text) {
+  const IniDocument doc = IniDocument::parse(text);
+  std::vector<std::optional<std::string>> values;
+  for (const char* key : kSixKeys) values.push_back(doc.get("Settings", key));
+  return values;
+}
+
+std::string settingsText(const SixValues& values) {
+  std::string text = "[Settings]\n";
+  for (std::size_t i = 0; i < std::size(kSixKeys); ++i) {
+    text += std::string(kSixKeys[i]) + "=" + values.at(i) + "\n";
+  }
+  return text;
+}
+
+std::vector<Time> pressTimes(const std::vector<ButtonEvent>& events, unsigned int button) {
+  std::vector<Time> times;
+  for (const ButtonEvent& e : events) {
+    if (e.press && e.button == button) times.push_back(e.serverTime);
+  }
+  return times;
+}
+
+double medianInterval(const std::vector<Time>& times) {
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < times.size(); ++i) gaps.push_back(double(times[i] - times[i - 1]));
+  if (gaps.empty()) return 0;
+  std::sort(gaps.begin(), gaps.end());
+  return gaps[gaps.size() / 2];
+}
+
+void LinuxProgramFixture::SetUp() {
+  std::string templ = (fs::temp_directory_path() / "pressomat-e2e-XXXXXX").string();
+  ASSERT_NE(mkdtemp(templ.data()), nullptr);
+  home_ = templ;
+  fs::create_directories(home_ / "config");
+  fs::create_directories(home_ / "runtime");
+  chmod((home_ / "runtime").c_str(), 0700);
+  xvfb_ = std::make_unique<XvfbServer>();
+  client_ = std::make_unique<XTestClient>(xvfb_->display());
+}
+
+void LinuxProgramFixture::TearDown() {
+  programs_.clear();
+  client_.reset();
+  xvfb_.reset();
+  std::error_code ignored;
+  fs::remove_all(home_, ignored);
+}
+
+Environment LinuxProgramFixture::environment() const {
+  // Its own runtime folder, so tests running side by side do not meet each
+  // other's single-instance lock.
+  return environmentWith({{"DISPLAY", xvfb_->display()},
+                          {"XDG_CONFIG_HOME", (home_ / "config").string()},
+                          {"XDG_RUNTIME_DIR", (home_ / "runtime").string()}});
+}
+
+fs::path LinuxProgramFixture::settingsFile() const {
+  return home_ / "config" / "pressomat" / "settings.ini";
+}
+
+ChildProcess& LinuxProgramFixture::startProgram(const std::vector<std::string>& launcher) {
+  std::vector<std::string> argv(launcher);
+  argv.push_back(PRESSOMAT_PROGRAM);
+  programs_.emplace_back(std::make_unique<ChildProcess>(argv, environment()));
+  return *programs_.back();
+}
+
+Window LinuxProgramFixture::startAndWaitForWindow() {
+  startProgram();
+  const auto window = client_->waitForWindowOfClass(kProgramClass, 15s);
+  if (!window) throw std::runtime_error("the program's window did not show");
+  return *window;
+}
+
+void LinuxProgramFixture::xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ASSERT_EQ(runTool(argv, environment()), 0) << "xdotool " << args.front();
+}
+
+void LinuxProgramFixture::tapKey(const std::string& key) {
+  xdotool({"keydown", key});
+  std::this_thread::sleep_for(80ms);
+  xdotool({"keyup", key});
+}
+
+void LinuxProgramFixture::clickButton(int button) {
+  xdotool({"mousedown", std::to_string(button)});
+  std::this_thread::sleep_for(80ms);
+  xdotool({"mouseup", std::to_string(button)});
+}
+
+void LinuxProgramFixture::pointAtRecorder() {
+  client_->openRecorder(kRecorderX, kRecorderY, kRecorderSize, kRecorderSize);
+  xdotool({"mousemove", std::to_string(kTargetX), std::to_string(kTargetY)});
+}
+
+void LinuxProgramFixture::clickInWindow(Window window, int x, int y, int clicks) {
+  const auto g = client_->geometry(window);
+  xdotool({"mousemove", std::to_string(g.x + x), std::to_string(g.y + y)});
+  xdotool({"click", "--repeat", std::to_string(clicks), "--delay", "60", "1"});
+}
+
+std::vector<Time> LinuxProgramFixture::recordPresses(std::chrono::milliseconds duration) {
+  client_->clearRecorded();
+  client_->record(duration);
+  return pressTimes(client_->recorded(), Button1);
+}
+
+}  // namespace pressomat::e2e

@@ -1,0 +1,73 @@
+// What every end-to-end test of the Linux program starts from: a private
+// Xvfb, a temporary home with its own config and runtime folders, the test's
+// X client, and helpers to start the program and play the user with xdotool.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/linux/child_process.h"
+#include "tests/e2e/linux/x_test_client.h"
+#include "tests/e2e/linux/xvfb_server.h"
+
+namespace pressomat::e2e {
+
+// The program's window class.
+inline constexpr const char* kProgramClass = "pressomat";
+// Where the recording window sits: well apart from the centred program.
+inline constexpr int kRecorderX = 20, kRecorderY = 20, kRecorderSize = 300;
+inline constexpr int kTargetX = 150, kTargetY = 150;
+
+std::string readFile(const std::filesystem::path& file);
+void writeFile(const std::filesystem::path& file, const std::string& text);
+
+// The six keys the program saves, in the order it writes them.
+inline constexpr const char* kSixKeys[] = {"LeftButton", "MiddleButton", "RightButton",
+                                           "DblClick",   "Delay",        "Option"};
+using SixValues = std::vector<std::string>;
+// The six values a settings text holds, nullopt for any that is missing.
+std::vector<std::optional<std::string>> sixValuesIn(const std::string& text);
+// A settings text holding exactly `values`.
+std::string settingsText(const SixValues& values);
+
+std::vector<Time> pressTimes(const std::vector<ButtonEvent>& events, unsigned int button);
+// The median gap between successive presses, in milliseconds.
+double medianInterval(const std::vector<Time>& times);
+
+class LinuxProgramFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  Environment environment() const;
+  std::filesystem::path settingsFile() const;
+
+  // Starts the program, through `launcher` (a command that runs the rest of
+  // its arguments) when one is given.
+  ChildProcess& startProgram(const std::vector<std::string>& launcher = {});
+  Window startAndWaitForWindow();
+
+  void xdotool(const std::vector<std::string>& args);
+  // A person's key press or click: held long enough for a tick to see it.
+  void tapKey(const std::string& key);
+  void clickButton(int button);
+  void pointAtRecorder();
+  // Clicks a control of the program's window at a point of its client area.
+  void clickInWindow(Window window, int x, int y, int clicks = 1);
+  std::vector<Time> recordPresses(std::chrono::milliseconds duration);
+
+  std::filesystem::path home_;
+  std::unique_ptr<XvfbServer> xvfb_;
+  std::unique_ptr<XTestClient> client_;
+  std::vector<std::unique_ptr<ChildProcess>> programs_;
+};
+
+}  // namespace pressomat::e2e
