@@ -89,8 +89,6 @@ X11DesktopInput::~X11DesktopInput() {
   XCloseDisplay(display_);
 }
 
-int X11DesktopInput::connectionFd() const { return ConnectionNumber(display_); }
-
 bool X11DesktopInput::hasQueuedEvents() const { return XEventsQueued(display_, QueuedAlready) > 0; }
 
 void X11DesktopInput::loadKeycodes() {
@@ -332,6 +330,7 @@ int X11DesktopInput::connectionNumber() const { return ConnectionNumber(display_
 void X11DesktopInput::processEvents() {
   drainEvents();
   carryOut(grabPlan_.settle());
+  if (onInput_) onInput_();
 }
 
 void X11DesktopInput::letGoOfEverything() {

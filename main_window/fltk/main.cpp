@@ -73,16 +73,16 @@ int main() {
   // a tick only looks for Scroll Lock, so it may rest until a key or button
   // event arrives, or until the user presses Start.
   fltk_view::TickTimer timer(std::chrono::milliseconds(15), [&form] { form.model().tick(); });
-  timer.restBetweenInputs(
-      [&form, &desktop] {
-        return form.model().chkStart().value() == 0 && !desktop->hasQueuedEvents();
-      },
-      desktop->connectionFd());
+  timer.restBetweenInputs([&form, &desktop] {
+    return form.model().chkStart().value() == 0 && !desktop->hasQueuedEvents();
+  });
+  desktop->onInput([&timer] { timer.inputArrived(); });
   StartWatcher startWatcher(form.model(), timer);
   timer.start();
   // Closing the window writes the six values: they reach the file together.
   store.holdWrites();
   const int status = Fl::run();
+  desktop->onInput({});
   store.commitHeldWrites();
   return status;
 }

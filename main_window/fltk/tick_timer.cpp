@@ -7,17 +7,9 @@ namespace pressomat::fltk_view {
 TickTimer::TickTimer(std::chrono::microseconds period, std::function<void()> tick)
     : period_(period), tick_(std::move(tick)) {}
 
-TickTimer::~TickTimer() {
-  Fl::remove_timeout(expired, this);
-  if (resting_) Fl::remove_fd(inputFd_);
-}
+TickTimer::~TickTimer() { Fl::remove_timeout(expired, this); }
 
 double TickTimer::periodSeconds() const { return std::chrono::duration<double>(period_).count(); }
-
-void TickTimer::restBetweenInputs(std::function<bool()> mayRest, int inputFd) {
-  mayRest_ = std::move(mayRest);
-  inputFd_ = inputFd;
-}
 
 void TickTimer::start() { scheduleFromNow(); }
 
@@ -29,23 +21,19 @@ void TickTimer::scheduleFromNow() {
 void TickTimer::wake() {
   if (!resting_) return;
   resting_ = false;
-  Fl::remove_fd(inputFd_);
   scheduleFromNow();
 }
 
 bool TickTimer::restIfIdle() {
-  if (!mayRest_ || inputFd_ < 0 || !mayRest_()) return false;
-  resting_ = true;
-  Fl::add_fd(inputFd_, FL_READ, inputArrived, this);
-  return true;
+  resting_ = mayRest_ && mayRest_();
+  return resting_;
 }
 
-void TickTimer::inputArrived(int, void* data) {
-  auto& self = *static_cast<TickTimer*>(data);
-  Fl::remove_fd(self.inputFd_);
-  self.resting_ = false;
-  self.tick_();
-  if (!self.restIfIdle()) self.scheduleFromNow();
+void TickTimer::inputArrived() {
+  if (!resting_) return;
+  resting_ = false;
+  tick_();
+  if (!restIfIdle()) scheduleFromNow();
 }
 
 void TickTimer::expired(void* data) {

@@ -6,8 +6,8 @@
 //
 // While paused a tick only watches for Scroll Lock, so waking 66 times a
 // second then would cost CPU for nothing: after a tick that finds the timer
-// may rest, it waits for input on the desktop's connection (any key or
-// button event) or for wake(), then ticks at once and goes on as before.
+// may rest, it waits for inputArrived() (a key or button event) or wake(),
+// then goes on as before.
 #pragma once
 
 #include <chrono>
@@ -23,15 +23,16 @@ class TickTimer {
   TickTimer& operator=(const TickTimer&) = delete;
 
   // After each tick, `mayRest` tells whether nothing but input can make the
-  // next tick do anything; `inputFd` becomes readable when input arrives.
-  void restBetweenInputs(std::function<bool()> mayRest, int inputFd);
+  // next tick do anything.
+  void restBetweenInputs(std::function<bool()> mayRest) { mayRest_ = std::move(mayRest); }
   void start();
+  // Input arrived: a resting timer ticks at once.
+  void inputArrived();
   // Ends a rest: something other than input (the user's Start) needs ticks.
   void wake();
 
  private:
   static void expired(void* self);
-  static void inputArrived(int fd, void* self);
   double periodSeconds() const;
   void scheduleFromNow();
   bool restIfIdle();
@@ -39,7 +40,6 @@ class TickTimer {
   std::chrono::microseconds period_;
   std::function<void()> tick_;
   std::function<bool()> mayRest_;
-  int inputFd_ = -1;
   bool resting_ = false;
   std::chrono::steady_clock::time_point due_;
 };

@@ -18,10 +18,10 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/e2e/linux/child_process.h"
+#include "tests/support/child_process.h"
 #include "tests/e2e/linux/stand_in_mouse.h"
-#include "tests/e2e/linux/x_test_client.h"
-#include "tests/e2e/linux/xvfb_server.h"
+#include "tests/support/x_test_client.h"
+#include "tests/support/xvfb_server.h"
 
 namespace pressomat::e2e {
 namespace {
