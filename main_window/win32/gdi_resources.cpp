@@ -57,19 +57,19 @@ void GdiResources::setDpi(unsigned dpi) {
   dpi_ = dpi;
 }
 
-HFONT GdiResources::font(const layout::Font& spec) {
+HFONT GdiResources::font(const layout::Font& wanted) {
   for (const CachedFont& cached : fonts_)
-    if (sameFont(cached.spec, spec)) return cached.handle;
+    if (sameFont(cached.wanted, wanted)) return cached.handle;
   // Points to pixels: a negative height asks for the character height.
-  const int hundredthsOfPoint = static_cast<int>(std::lround(spec.points * 100));
+  const int hundredthsOfPoint = static_cast<int>(std::lround(wanted.points * 100));
   const int height = -MulDiv(hundredthsOfPoint, static_cast<int>(dpi_), 7200);
-  const std::wstring face = widen(spec.face);
-  HFONT handle = CreateFontW(height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                             spec.underline ? TRUE : FALSE, FALSE, ANSI_CHARSET,
+  const std::wstring face = widen(wanted.face);
+  HFONT handle = CreateFontW(height, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                             wanted.underline ? TRUE : FALSE, FALSE, ANSI_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, face.c_str());
   if (handle == nullptr) handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  else fonts_.push_back({spec, handle});
+  else fonts_.push_back({wanted, handle});
   return handle;
 }
 

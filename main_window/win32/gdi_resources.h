@@ -28,7 +28,7 @@ class GdiResources {
 
  private:
   struct CachedFont {
-    layout::Font spec;
+    layout::Font wanted;
     HFONT handle;
   };
   struct CachedBrush {
