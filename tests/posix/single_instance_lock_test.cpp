@@ -11,6 +11,8 @@
 #include <fstream>
 #include <memory>
 
+#include "tests/support/temp_folder.h"
+
 extern char** environ;
 
 namespace pressomat {
@@ -19,22 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using State = SingleInstanceLock::State;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string templ = (fs::temp_directory_path() / "pressomat-lock-XXXXXX").string();
-    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp");
-    path_ = templ;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempFolder;
 
 TEST(SingleInstanceLock, OneHolderAtATimeAndFreeAgainOnceItEnds) {
   TempFolder temp;

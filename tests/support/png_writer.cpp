@@ -125,7 +125,7 @@ RgbImage::Pixel RgbImage::at(int x, int y) const {
   return {rgb[i], rgb[i + 1], rgb[i + 2]};
 }
 
-void writePng(const RgbImage& image, const std::filesystem::path& file) {
+bool writePng(const RgbImage& image, const std::filesystem::path& file) {
   // Each row after filter byte 1 (Sub: each byte less the one a pixel to
   // its left), in a zlib stream.
   std::vector<std::uint8_t> filtered;
@@ -155,8 +155,9 @@ void writePng(const RgbImage& image, const std::filesystem::path& file) {
   chunk(png, "IDAT", z);
   chunk(png, "IEND", {});
   std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return static_cast<bool>(out);
 }
 
 }  // namespace pressomat::e2e

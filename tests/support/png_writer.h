@@ -18,7 +18,8 @@ struct RgbImage {
   Pixel at(int x, int y) const;
 };
 
-// Writes a PNG (runs of equal bytes compressed), readable by any viewer.
-void writePng(const RgbImage& image, const std::filesystem::path& file);
+// Writes a PNG (runs of equal bytes compressed), readable by any viewer;
+// false when the file could not be written.
+bool writePng(const RgbImage& image, const std::filesystem::path& file);
 
 }  // namespace pressomat::e2e

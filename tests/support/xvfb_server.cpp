@@ -8,6 +8,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "tests/support/child_process.h"
+
 namespace pressomat::e2e {
 namespace {
 
@@ -32,7 +34,7 @@ std::string readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(Lifetime lifetime) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   // Only the write end goes to Xvfb.
@@ -40,10 +42,12 @@ XvfbServer::XvfbServer() {
   close(fds[1]);
   const std::string size =
       std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
+  const char* lifetimeOption =
+      lifetime == Lifetime::endsWithLastClient ? "-terminate" : "-noreset";
   try {
     process_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0",
-                                 size, "-nolisten", "tcp", "-terminate"},
+                                 size, "-nolisten", "tcp", lifetimeOption},
         environmentWith({}));
     close(writeEnd);
     display_ = ":" + readDisplayNumber(fds[0], std::chrono::seconds(20));
@@ -54,9 +58,7 @@ XvfbServer::XvfbServer() {
   close(fds[0]);
 }
 
-}  // namespace pressomat::e2e
-
-namespace pressomat::e2e {
+XvfbServer::~XvfbServer() = default;  // ends it if still running
 
 void XvfbServer::kill() {
   ::kill(process_->pid(), SIGKILL);

@@ -1,21 +1,33 @@
 // A private X server for one test: Xvfb on a display number it picks itself.
-// It ends with its last client, so a test that dies leaves no server behind.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "tests/support/child_process.h"
-
 namespace pressomat::e2e {
+
+class ChildProcess;
 
 class XvfbServer {
  public:
   static constexpr int kWidth = 1024;
   static constexpr int kHeight = 768;
 
+  enum class Lifetime {
+    // It ends with its last client, so a test that dies leaves no server
+    // behind.
+    endsWithLastClient,
+    // It outlives its clients: Wine connects and lets go many times over
+    // while a session lasts.
+    untilDestroyed,
+  };
+
   // Starts it and waits until it accepts clients. Throws when it cannot.
-  XvfbServer();
+  explicit XvfbServer(Lifetime lifetime = Lifetime::endsWithLastClient);
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
   const std::string& display() const { return display_; }
   // Ends it at once, as a crash would.
   void kill();

@@ -4,12 +4,12 @@
 
 #include <X11/X.h>
 
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
 
 #include "tests/e2e/linux/program_fixture.h"
+#include "tests/support/process_memory.h"
 
 namespace pressomat::e2e {
 namespace {
@@ -18,15 +18,7 @@ using namespace std::chrono_literals;
 
 using LongRun = LinuxProgramFixture;
 
-// A "Vm...:   1234 kB" line of /proc/PID/status, in kB; -1 when missing.
-long statusKb(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  }
-  return -1;
-}
+using test_support::statusKb;
 
 TEST_F(LongRun, AMinuteOfAllThreeButtonsAtDelay0KeepsPeakMemoryFlat) {
   writeFile(settingsFile(),

@@ -1,11 +1,8 @@
 #include "tests/e2e/linux/program_fixture.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "settings/ini_document.h"
@@ -14,18 +11,6 @@ namespace pressomat::e2e {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
 
 std::vector<std::optional<std::string>> sixValuesIn(const std::string& text) {
   const IniDocument doc = IniDocument::parse(text);
@@ -58,10 +43,18 @@ double medianInterval(const std::vector<Time>& times) {
   return gaps[gaps.size() / 2];
 }
 
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
 void LinuxProgramFixture::SetUp() {
-  std::string templ = (fs::temp_directory_path() / "pressomat-e2e-XXXXXX").string();
-  ASSERT_NE(mkdtemp(templ.data()), nullptr);
-  home_ = templ;
+  homeFolder_ = std::make_unique<test_support::TempFolder>("pressomat-e2e-");
+  home_ = homeFolder_->path();
   fs::create_directories(home_ / "config");
   fs::create_directories(home_ / "runtime");
   chmod((home_ / "runtime").c_str(), 0700);
@@ -73,8 +66,7 @@ void LinuxProgramFixture::TearDown() {
   programs_.clear();
   client_.reset();
   xvfb_.reset();
-  std::error_code ignored;
-  fs::remove_all(home_, ignored);
+  homeFolder_.reset();
 }
 
 Environment LinuxProgramFixture::environment() const {
@@ -89,15 +81,16 @@ fs::path LinuxProgramFixture::settingsFile() const {
   return home_ / "config" / "pressomat" / "settings.ini";
 }
 
-ChildProcess& LinuxProgramFixture::startProgram(const std::vector<std::string>& launcher) {
+ChildProcess& LinuxProgramFixture::startProgram(const std::vector<std::string>& launcher,
+                                                const std::string& stderrFile) {
   std::vector<std::string> argv(launcher);
   argv.push_back(PRESSOMAT_PROGRAM);
-  programs_.emplace_back(std::make_unique<ChildProcess>(argv, environment()));
+  programs_.emplace_back(std::make_unique<ChildProcess>(argv, environment(), stderrFile));
   return *programs_.back();
 }
 
-Window LinuxProgramFixture::startAndWaitForWindow() {
-  startProgram();
+Window LinuxProgramFixture::startAndWaitForWindow(const std::string& stderrFile) {
+  startProgram({}, stderrFile);
   const auto window = client_->waitForWindowOfClass(kProgramClass, 15s);
   if (!window) throw std::runtime_error("the program's window did not show");
   return *window;

@@ -9,12 +9,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/x_test_client.h"
 #include "tests/support/xvfb_server.h"
 
@@ -26,8 +28,8 @@ inline constexpr const char* kProgramClass = "pressomat";
 inline constexpr int kRecorderX = 20, kRecorderY = 20, kRecorderSize = 300;
 inline constexpr int kTargetX = 150, kTargetY = 150;
 
-std::string readFile(const std::filesystem::path& file);
-void writeFile(const std::filesystem::path& file, const std::string& text);
+using test_support::readFile;
+using test_support::writeFile;
 
 // The six keys the program saves, in the order it writes them.
 inline constexpr const char* kSixKeys[] = {"LeftButton", "MiddleButton", "RightButton",
@@ -41,6 +43,8 @@ std::string settingsText(const SixValues& values);
 std::vector<Time> pressTimes(const std::vector<ButtonEvent>& events, unsigned int button);
 // The median gap between successive presses, in milliseconds.
 double medianInterval(const std::vector<Time>& times);
+// Polls `condition` until it holds or `timeout` passes; returns the last answer.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
 class LinuxProgramFixture : public ::testing::Test {
  protected:
@@ -51,9 +55,11 @@ class LinuxProgramFixture : public ::testing::Test {
   std::filesystem::path settingsFile() const;
 
   // Starts the program, through `launcher` (a command that runs the rest of
-  // its arguments) when one is given.
-  ChildProcess& startProgram(const std::vector<std::string>& launcher = {});
-  Window startAndWaitForWindow();
+  // its arguments) when one is given, its standard error into `stderrFile`
+  // when one is given.
+  ChildProcess& startProgram(const std::vector<std::string>& launcher = {},
+                             const std::string& stderrFile = {});
+  Window startAndWaitForWindow(const std::string& stderrFile = {});
 
   void xdotool(const std::vector<std::string>& args);
   // A person's key press or click: held long enough for a tick to see it.
@@ -64,7 +70,8 @@ class LinuxProgramFixture : public ::testing::Test {
   void clickInWindow(Window window, int x, int y, int clicks = 1);
   std::vector<Time> recordPresses(std::chrono::milliseconds duration);
 
-  std::filesystem::path home_;
+  std::unique_ptr<test_support::TempFolder> homeFolder_;
+  std::filesystem::path home_;  // homeFolder_'s path
   std::unique_ptr<XvfbServer> xvfb_;
   std::unique_ptr<XTestClient> client_;
   std::vector<std::unique_ptr<ChildProcess>> programs_;

@@ -25,7 +25,7 @@ struct Screenshot {
 
 // Empty when the display cannot be read.
 Screenshot captureScreen(const std::string& display);
-// An uncompressed PNG: large, but needs no library.
+// As PNG, through the writer the other tests and benchmarks share.
 bool writePng(const Screenshot& shot, const std::string& path);
 
 }  // namespace pressomat::e2e

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/e2e/windows/wine_session.h"
+#include "tests/support/process_memory.h"
 
 namespace pressomat::e2e {
 namespace {
@@ -20,15 +21,7 @@ namespace {
 constexpr int kTargetLeft = 0, kTargetTop = 0, kTargetWidth = 300, kTargetHeight = 200;
 constexpr char kButtons[] = {'L', 'M', 'R'};
 
-// A "Vm...:   1234 kB" line of /proc/PID/status, in kB; -1 when missing.
-long statusKb(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-  }
-  return -1;
-}
+using test_support::statusKb;
 
 // How many presses of each button ("<ms> <button> <D|U>" lines) were seen.
 std::map<char, long> pressesByButton(const std::vector<std::string>& lines) {

@@ -181,8 +181,8 @@ TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
   EXPECT_EQ(window.focus, "Left Click");
   const int outerWidth = window.outerRight - window.outerLeft;
   const int outerHeight = window.outerBottom - window.outerTop;
-  EXPECT_NEAR(window.outerLeft, (XvfbDisplay::kWidth - outerWidth) / 2, 1) << "not centred";
-  EXPECT_NEAR(window.outerTop, (XvfbDisplay::kHeight - outerHeight) / 2, 1) << "not centred";
+  EXPECT_NEAR(window.outerLeft, (XvfbServer::kWidth - outerWidth) / 2, 1) << "not centred";
+  EXPECT_NEAR(window.outerTop, (XvfbServer::kHeight - outerHeight) / 2, 1) << "not centred";
   struct Expected {
     const char* text;
     bool enabled;

@@ -99,7 +99,7 @@ WineSession::WineSession() : directory_(makeTemporaryDirectory()) {
   if (!copy.finished || copy.exitCode != 0) throw std::runtime_error("cannot copy the Wine prefix");
   Environment overrides = kWineQuiet;
   overrides.push_back("WINEPREFIX=" + prefix);
-  overrides.push_back("DISPLAY=" + display_.name());
+  overrides.push_back("DISPLAY=" + display_.display());
   environment_ = environmentWith(overrides);
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/windows/process.h"
-#include "tests/e2e/windows/xvfb_display.h"
+#include "tests/support/xvfb_server.h"
 
 namespace pressomat::e2e {
 
@@ -55,7 +55,7 @@ class WineSession {
   WineSession(const WineSession&) = delete;
   WineSession& operator=(const WineSession&) = delete;
 
-  const std::string& display() const { return display_.name(); }
+  const std::string& display() const { return display_.display(); }
   std::string file(const std::string& name) const { return directory_ + "/" + name; }
   static std::string windowsPath(const std::string& unixPath);
 
@@ -83,7 +83,7 @@ class WineSession {
 
  private:
   std::string directory_;
-  XvfbDisplay display_;
+  XvfbServer display_{XvfbServer::Lifetime::untilDestroyed};
   Environment environment_;
   std::vector<pid_t> started_;
 };
