@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "settings/atomic_file.h"
+#include "settings/posix/atomic_file.h"
 #include "settings/ini_document.h"
 
 namespace pressomat {
