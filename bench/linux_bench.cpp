@@ -77,10 +77,16 @@ class MapWatcher {
   Display* display_;
 };
 
+// Times are taken when each event reaches the recorder: the server's own
+// stamps come in whole milliseconds, too coarse for sub-millisecond jitter.
+double receivedMs(const e2e::ButtonEvent& e) {
+  return milliseconds(e.received.time_since_epoch());
+}
+
 std::vector<double> pressTimes(const std::vector<e2e::ButtonEvent>& events, unsigned int button) {
   std::vector<double> times;
   for (const auto& e : events) {
-    if (e.press && e.button == button) times.push_back(static_cast<double>(e.serverTime));
+    if (e.press && e.button == button) times.push_back(receivedMs(e));
   }
   return times;
 }
@@ -250,6 +256,8 @@ std::vector<double> LinuxBench::reactions(int presses) {
     std::size_t at = 0;
     while (at < events.size() && !(events[at].press && events[at].button == Button1)) ++at;
     if (at + 1 < events.size()) {
+      // Both stamped by the server as it made them: the user's press reaches
+      // us only after xdotool has ended, while the recorder was not reading.
       found.push_back(static_cast<double>(events[at + 1].serverTime - events[at].serverTime));
     }
     client_->record(std::chrono::milliseconds(pause(random)));

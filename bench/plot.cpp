@@ -27,7 +27,8 @@ double quantile(std::vector<double> values, double q) {
 }
 
 // The axis both panels of a row share: the bulk of both series and the
-// promised period, in whole milliseconds.
+// promised period, between whole milliseconds, in bins of a tenth of one
+// where that fits.
 struct Axis {
   double low, high;
   int bins;
@@ -47,9 +48,9 @@ Axis axisFor(const DistributionRow& row) {
     low = std::min(low, quantile(*series, 0.01));
     high = std::max(high, quantile(*series, 0.99));
   }
-  low = std::floor(low) - 1.5;  // whole milliseconds in the middle of their bins
-  high = std::ceil(high) + 1.5;
-  const int bins = static_cast<int>(std::min(80.0, high - low));
+  low = std::floor(low) - 1;
+  high = std::ceil(high) + 1;
+  const int bins = static_cast<int>(std::min(80.0, (high - low) * 10));
   return {low, high, std::max(bins, 1)};
 }
 

@@ -117,18 +117,19 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
                   : "in a full run")
       << ". Every scenario ran " << r.repeats
       << (r.repeats == 1 ? " time" : " times")
-      << "; each figure is the median of the repeats' figures. Times are in milliseconds, "
-         "from the X server's event stamps (1 ms steps). The peer, `xdotool click --repeat N "
+      << "; each figure is the median of the repeats' figures. Times are in milliseconds. The peer, `xdotool click --repeat N "
          "--delay D 1`, clicked the same recording window on the same display right after each "
          "of our repeats.\n\n";
 
   out << "## Click timing of the Linux program\n\n";
   out << "The period between successive presses of the left button, latched in \"Auto-Click "
          "On/Off\" or held in \"Click while button is down\". The promised period is 15 ms "
-         "times the number of counting ticks per firing. The server stamps events in whole "
-         "milliseconds, so a period steady to a few microseconds that straddles a millisecond "
-         "boundary already reads as 104, 105 and 106 and shows a standard deviation near 0.5 ms: "
-         "xdotool's figure in the same run shows that floor.\n\n";
+         "times the number of counting ticks per firing. Each press is timed when it reaches the "
+         "recording window, which waits on its connection to the server (1 us steps): the "
+         "server's own event stamps come in whole milliseconds, and a period steady to a few "
+         "microseconds that straddles a millisecond boundary would read as 104, 105 and 106 "
+         "there. The reaction is timed with the server's stamps, since the user's press, made "
+         "by xdotool, is read only after xdotool has ended.\n\n";
   timingTable(out, r.linux);
 
   out << "\n## Click timing of the Windows program under Wine\n\n";

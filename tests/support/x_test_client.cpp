@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -169,7 +170,8 @@ void XTestClient::pump() {
     XEvent event;
     XNextEvent(display_, &event);
     if (event.type == ButtonPress || event.type == ButtonRelease) {
-      recorded_.push_back({event.type == ButtonPress, event.xbutton.button, event.xbutton.time});
+      recorded_.push_back({event.type == ButtonPress, event.xbutton.button, event.xbutton.time,
+                           std::chrono::steady_clock::now()});
     } else if (event.type == ClientMessage && event.xclient.message_type == wmChangeState_ &&
                event.xclient.data.l[0] == IconicState) {
       minimiseRequests_.push_back(event.xclient.window);
@@ -185,11 +187,14 @@ void XTestClient::clearRecorded() {
 
 void XTestClient::record(std::chrono::milliseconds duration) {
   const auto deadline = std::chrono::steady_clock::now() + duration;
-  while (std::chrono::steady_clock::now() < deadline) {
-    pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (;;) {
+    pump();  // leaves Xlib's queue empty, so poll() sees whatever comes next
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left.count()));
   }
-  pump();
 }
 
 }  // namespace pressomat::e2e

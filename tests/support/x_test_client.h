@@ -18,6 +18,9 @@ struct ButtonEvent {
   bool press;
   unsigned int button;
   Time serverTime;  // milliseconds, stamped by the server when it made the event
+  // When it reached us: finer than the server's whole milliseconds, and
+  // late by our own wake-up only, since record() waits on the connection.
+  std::chrono::steady_clock::time_point received;
 };
 
 class XTestClient {

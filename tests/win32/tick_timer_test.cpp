@@ -1,0 +1,99 @@
+// The Windows tick under both ways of waiting: it must post while the
+// window takes its ticks, never pile them up while it does not, and stop
+// at once. Under Wine the program itself only ever uses the exact sleep, so
+// this is where the waitable timer is exercised too.
+#include "main_window/win32/tick_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace pressomat::win32 {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr UINT kTick = WM_APP + 7;
+constexpr unsigned kPeriodMs = 15;
+
+class TickTimerTest : public ::testing::TestWithParam<TickWait> {
+ protected:
+  void SetUp() override {
+    window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                              nullptr);
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override {
+    timer_.reset();
+    DestroyWindow(window_);
+  }
+
+  void start() { timer_ = std::make_unique<TickTimer>(window_, kTick, kPeriodMs, GetParam()); }
+
+  // Tick messages that arrive within `span`; each is taken, as the window does.
+  int takeTicksFor(Clock::duration span) {
+    int ticks = 0;
+    const auto end = Clock::now() + span;
+    while (Clock::now() < end) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_POSTMESSAGE);
+      MSG message;
+      while (PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) {
+        ++ticks;
+        timer_->tickTaken();
+      }
+    }
+    return ticks;
+  }
+
+  int waitingTicks() {
+    int ticks = 0;
+    MSG message;
+    while (PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) ++ticks;
+    return ticks;
+  }
+
+  HWND window_ = nullptr;
+  std::unique_ptr<TickTimer> timer_;
+};
+
+TEST_P(TickTimerTest, TicksAboutEveryPeriodWhileTheyAreTaken) {
+  start();
+  // 66 are due in a second; the bounds only tell a working beat from a
+  // stopped or a runaway one.
+  const int ticks = takeTicksFor(1s);
+  EXPECT_GE(ticks, 30);
+  EXPECT_LE(ticks, 100);
+}
+
+TEST_P(TickTimerTest, PostsOneTickAtATimeWhileTheWindowIsBusy) {
+  start();
+  Sleep(200);  // about 13 due times pass untaken
+  EXPECT_EQ(waitingTicks(), 1);
+  timer_->tickTaken();
+  Sleep(100);
+  EXPECT_EQ(waitingTicks(), 1);
+}
+
+TEST_P(TickTimerTest, StopsAtOnceAndPostsNothingAfterwards) {
+  start();
+  takeTicksFor(100ms);
+  const auto before = Clock::now();
+  timer_.reset();
+  EXPECT_LT(Clock::now() - before, 500ms);
+  waitingTicks();
+  Sleep(60);
+  EXPECT_EQ(waitingTicks(), 0);
+}
+
+std::string nameOf(const ::testing::TestParamInfo<TickWait>& wait) {
+  return wait.param == TickWait::WaitableTimer ? "WaitableTimer" : "ExactSleep";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWaits, TickTimerTest,
+                         ::testing::Values(TickWait::WaitableTimer, TickWait::ExactSleep), nameOf);
+
+}  // namespace
+}  // namespace pressomat::win32
