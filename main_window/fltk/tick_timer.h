@@ -1,5 +1,7 @@
-// Timer1 on FLTK: a periodic timeout that does not drift. Each expiry is
-// scheduled from the previous one (Fl::repeat_timeout), not from "now". When
+// Timer1 on FLTK: a periodic timerfd that the kernel keeps to the
+// microsecond and without drift, watched by FLTK's event loop. FLTK's own
+// timeouts were late by whatever the loop did before it slept (a redraw of
+// the counters after each click), up to half a millisecond at random. When
 // a tick ran past the next expiry (the thread was busy, e.g. in a doubled
 // re-click's pause), the missed ticks are dropped rather than replayed and
 // the period starts again from now.
@@ -17,6 +19,7 @@ namespace pressomat::fltk_view {
 
 class TickTimer {
  public:
+  // Throws std::system_error when the system has no timer to give.
   TickTimer(std::chrono::microseconds period, std::function<void()> tick);
   ~TickTimer();
   TickTimer(const TickTimer&) = delete;
@@ -32,16 +35,18 @@ class TickTimer {
   void wake();
 
  private:
-  static void expired(void* self);
-  double periodSeconds() const;
+  static void expired(int fd, void* self);
   void scheduleFromNow();
+  void disarm();
+  // Whether the timer expired since the last look; forgets those expiries.
+  bool takeExpiries();
   bool restIfIdle();
 
   std::chrono::microseconds period_;
   std::function<void()> tick_;
   std::function<bool()> mayRest_;
   bool resting_ = false;
-  std::chrono::steady_clock::time_point due_;
+  int fd_;
 };
 
 }  // namespace pressomat::fltk_view

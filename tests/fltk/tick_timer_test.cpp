@@ -1,0 +1,86 @@
+// Timer1 on FLTK's event loop, without a display: FLTK waits on the timer's
+// file like on any other.
+#include "main_window/fltk/tick_timer.h"
+
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace pressomat::fltk_view {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPeriod = 15ms;
+
+class FltkTickTimerTest : public ::testing::Test {
+ protected:
+  // Runs FLTK's loop for `span`.
+  static void runFor(Clock::duration span) {
+    const auto end = Clock::now() + span;
+    while (Clock::now() < end) {
+      Fl::wait(std::chrono::duration<double>(end - Clock::now()).count());
+    }
+  }
+
+  std::vector<Clock::time_point> ticks_;
+  std::function<void()> whileTicking_;
+  TickTimer timer_{kPeriod, [this] {
+                     ticks_.push_back(Clock::now());
+                     if (whileTicking_) whileTicking_();
+                   }};
+};
+
+TEST_F(FltkTickTimerTest, TicksAboutEveryPeriod) {
+  timer_.start();
+  runFor(300ms);
+  // 20 are due; the bounds only tell a working beat from a stopped or a
+  // runaway one.
+  EXPECT_GE(ticks_.size(), 10u);
+  EXPECT_LE(ticks_.size(), 30u);
+}
+
+TEST_F(FltkTickTimerTest, TicksMissedDuringALongTickAreDroppedNotReplayed) {
+  bool stalled = false;
+  whileTicking_ = [&] {
+    if (ticks_.size() == 3 && !stalled) {
+      stalled = true;
+      std::this_thread::sleep_for(100ms);  // as a doubled re-click's pause does
+    }
+  };
+  timer_.start();
+  runFor(250ms);
+  ASSERT_GE(ticks_.size(), 5u);
+  // Six due times passed during the stall: none of them comes as a burst,
+  // and the next tick is a whole period after the stall ended.
+  const auto stallEnded = ticks_[2] + 100ms;
+  EXPECT_GE(ticks_[3] - stallEnded, kPeriod - 2ms);
+}
+
+TEST_F(FltkTickTimerTest, RestsUntilInputOrWake) {
+  bool mayRest = true;
+  timer_.restBetweenInputs([&] { return mayRest; });
+  timer_.start();
+  runFor(100ms);
+  ASSERT_EQ(ticks_.size(), 1u);  // the first tick finds it may rest
+
+  timer_.inputArrived();  // a resting timer ticks at once, then rests again
+  EXPECT_EQ(ticks_.size(), 2u);
+  runFor(100ms);
+  EXPECT_EQ(ticks_.size(), 2u);
+
+  mayRest = false;
+  timer_.wake();
+  runFor(100ms);
+  EXPECT_GE(ticks_.size(), 5u);
+  const auto before = ticks_.size();
+  timer_.inputArrived();  // not resting: input brings no extra tick
+  EXPECT_EQ(ticks_.size(), before);
+}
+
+}  // namespace
+}  // namespace pressomat::fltk_view
