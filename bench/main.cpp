@@ -147,6 +147,8 @@ RunResults run(const Options& o) {
   LinuxBench bench(o.program);
   for (int repeat = 1; repeat <= o.repeats; ++repeat) {
     say("repeat " + std::to_string(repeat) + " of " + std::to_string(o.repeats));
+    say("the machine's wake-up noise");
+    r.wakeNoise.push_back(measureWakeNoise(o.quick ? 50 : 1000, 10ms));
     for (std::size_t i = 0; i < std::size(kLinuxPlan); ++i) {
       const Plan& p = kLinuxPlan[i];
       TimingScenario& s = r.linux[i];

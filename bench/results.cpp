@@ -56,6 +56,12 @@ Figures figures(const std::vector<Summary>& repeats) {
           totalCount(repeats)};
 }
 
+std::vector<Summary> wakeNoise(const RunResults& r) {
+  std::vector<Summary> lateness;
+  for (const WakeNoise& w : r.wakeNoise) lateness.push_back(w.lateMs);
+  return lateness;
+}
+
 const char* verdict(bool met) { return met ? "met" : "**missed**"; }
 
 void timingTable(std::ofstream& out, const std::vector<TimingScenario>& scenarios) {
@@ -183,6 +189,26 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
       << " |\n";
   out << "| Linux program stripped | " << size(r.strippedLinuxBinaryBytes) << " |\n";
   out << "| `pressomat.exe` | " << size(r.windowsExeBytes) << " |\n";
+
+  out << "\n## The machine's own wake-up noise\n\n";
+  out << "A thread of the benchmark sleeping to exact due times every 10 ms, "
+      << totalCount(wakeNoise(r)) << " wakes. Every click period passes through three such "
+         "wakes (the clicking program's, the X server's and the recorder's), ours and the "
+         "peer's alike: a wake that comes a few milliseconds late shows as one long and one "
+         "short period, which the standard deviation weighs heavily.\n\n";
+  out << "| Figure | Value |\n|---|---:|\n";
+  out << "| Wake lateness: median | "
+      << fixed(medianOf(r.wakeNoise, [](const WakeNoise& w) { return w.lateMs.median; }), 3)
+      << " ms |\n";
+  out << "| Wake lateness: p95 | "
+      << fixed(medianOf(r.wakeNoise, [](const WakeNoise& w) { return w.lateMs.p95; }), 3)
+      << " ms |\n";
+  out << "| Wake lateness: worst (median of the repeats' worst) | "
+      << fixed(medianOf(r.wakeNoise, [](const WakeNoise& w) { return w.lateMs.worst; }), 2)
+      << " ms |\n";
+  out << "| Wakes more than 1 ms late | "
+      << fixed(100 * medianOf(r.wakeNoise, [](const WakeNoise& w) { return w.shareOver1Ms; }), 2)
+      << "% |\n";
 
   out << "\n## Targets\n\n| Target | Measured | |\n|---|---:|---|\n";
   timingTargets(out, "Linux", r.linux);

@@ -8,6 +8,7 @@
 
 #include "bench/linux_bench.h"
 #include "bench/stats.h"
+#include "bench/wake_noise.h"
 
 namespace pressomat::bench {
 
@@ -33,6 +34,7 @@ struct RunResults {
   std::vector<Summary> reactions;    // one per repeat
   std::vector<CostSample> costs;     // one per repeat
   std::vector<Summary> startups;     // one per repeat
+  std::vector<WakeNoise> wakeNoise;  // one per repeat
   std::optional<double> linuxBinaryBytes, strippedLinuxBinaryBytes, windowsExeBytes;
 };
 
