@@ -204,7 +204,17 @@ std::vector<double> LinuxBench::recordPresses(std::size_t count, std::chrono::mi
   return pressTimes(client_->recorded(), Button1);
 }
 
-std::vector<double> LinuxBench::autoClickPeriods(int delay, int periods) {
+Periods LinuxBench::periodsBetween(const std::vector<double>& times) const {
+  Periods found;
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    const double period = times[i] - times[i - 1];
+    found.all.push_back(period);
+    if (!stallWatch_.stalledWithin(times[i - 1], times[i])) found.outsideStalls.push_back(period);
+  }
+  return found;
+}
+
+Periods LinuxBench::autoClickPeriods(int delay, int periods) {
   start({.left = 1, .delay = delay, .option = 2}, kStarted);
   press(Button1, 60ms);  // latches the left button
   client_->record(200ms);
@@ -212,10 +222,10 @@ std::vector<double> LinuxBench::autoClickPeriods(int delay, int periods) {
   const auto promised = std::chrono::milliseconds(promisedPeriodMs(delay));
   auto times = recordPresses(static_cast<std::size_t>(periods) + 1, promised * (periods + 1) + 3s);
   end();
-  return differences(times);
+  return periodsBetween(times);
 }
 
-std::vector<double> LinuxBench::whileDownPeriods(int delay, int periods) {
+Periods LinuxBench::whileDownPeriods(int delay, int periods) {
   start({.left = 1, .delay = delay, .option = 1}, kStarted);
   client_->clearRecorded();
   xdotool({"mousedown", "1"});
@@ -225,10 +235,10 @@ std::vector<double> LinuxBench::whileDownPeriods(int delay, int periods) {
   xdotool({"mouseup", "1"});
   end();
   if (!times.empty()) times.erase(times.begin());
-  return differences(times);
+  return periodsBetween(times);
 }
 
-std::vector<double> LinuxBench::peerPeriods(int delay, int periods) {
+Periods LinuxBench::peerPeriods(int delay, int periods) {
   client_->clearRecorded();
   e2e::ChildProcess peer({"xdotool", "click", "--repeat", std::to_string(periods + 1), "--delay",
                           std::to_string(delay), "1"},
@@ -236,7 +246,7 @@ std::vector<double> LinuxBench::peerPeriods(int delay, int periods) {
   const auto deadline = Clock::now() + std::chrono::milliseconds((delay + 50) * (periods + 1)) + 5s;
   while (peer.running() && Clock::now() < deadline) client_->record(20ms);
   client_->record(50ms);
-  return differences(pressTimes(client_->recorded(), Button1));
+  return periodsBetween(pressTimes(client_->recorded(), Button1));
 }
 
 std::vector<double> LinuxBench::reactions(int presses) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/wake_noise.h"
 #include "tests/support/child_process.h"
 #include "tests/support/x_test_client.h"
 #include "tests/support/xvfb_server.h"
@@ -31,6 +32,12 @@ struct CostSample {
   double peakRssKiB = 0;
 };
 
+// The periods (ms) between successive presses.
+struct Periods {
+  std::vector<double> all;
+  std::vector<double> outsideStalls;  // those the machine did not stall in
+};
+
 class LinuxBench {
  public:
   explicit LinuxBench(std::string program);
@@ -40,17 +47,19 @@ class LinuxBench {
 
   // Periods (ms) between the program's left presses, latched in
   // "Auto-Click On/Off" at `delay`.
-  std::vector<double> autoClickPeriods(int delay, int periods);
+  Periods autoClickPeriods(int delay, int periods);
   // Periods between its re-presses while the left button is held, in
   // "Click while button is down".
-  std::vector<double> whileDownPeriods(int delay, int periods);
+  Periods whileDownPeriods(int delay, int periods);
   // Periods of `xdotool click --repeat N --delay D 1` on the same window.
-  std::vector<double> peerPeriods(int delay, int periods);
+  Periods peerPeriods(int delay, int periods);
   // From each latching press to the first click it brings (ms).
   std::vector<double> reactions(int presses);
   CostSample cost(std::chrono::milliseconds window);
   // From launch until its window is mapped (ms).
   std::vector<double> startups(int starts);
+  // Machine stalls seen so far.
+  std::size_t stalls() const { return stallWatch_.stalls(); }
 
  private:
   e2e::Environment environment() const;
@@ -62,6 +71,7 @@ class LinuxBench {
   void tapKey(const std::string& key);
   // Keeps the recorder's events until `count` left presses arrived or `limit` passed.
   std::vector<double> recordPresses(std::size_t count, std::chrono::milliseconds limit);
+  Periods periodsBetween(const std::vector<double>& times) const;
 
   std::string program_;
   std::filesystem::path home_;
@@ -69,6 +79,7 @@ class LinuxBench {
   std::unique_ptr<e2e::XTestClient> client_;
   std::unique_ptr<e2e::ChildProcess> running_;
   Window window_ = 0;
+  StallWatch stallWatch_;
 };
 
 // CPU time (ns) a process and all its threads have used so far.

@@ -113,8 +113,8 @@ void measureWine(const Options& o, RunResults& r) {
     fs::remove(lines);
     return;
   }
-  r.wine = {{"Auto-Click On/Off, delay 100", "AUTO-CLICK, DELAY 100", 100, false, {}, {}, {}, {}},
-            {"Auto-Click On/Off, delay 1000", "AUTO-CLICK, DELAY 1000", 1000, false, {}, {}, {}, {}}};
+  r.wine = {{"Auto-Click On/Off, delay 100", "AUTO-CLICK, DELAY 100", 100, false, {}, {}, {}, {}, {}, {}},
+            {"Auto-Click On/Off, delay 1000", "AUTO-CLICK, DELAY 1000", 1000, false, {}, {}, {}, {}, {}, {}}};
   std::map<std::tuple<int, std::string, int>, std::vector<double>> periods;
   std::ifstream in(lines);
   int repeat = 0, delay = 0;
@@ -142,7 +142,7 @@ RunResults run(const Options& o) {
   r.quick = o.quick;
   r.repeats = o.repeats;
   for (const Plan& p : kLinuxPlan) {
-    r.linux.push_back({p.name, p.label, p.delay, p.whileDown, {}, {}, {}, {}});
+    r.linux.push_back({p.name, p.label, p.delay, p.whileDown, {}, {}, {}, {}, {}, {}});
   }
   LinuxBench bench(o.program);
   for (int repeat = 1; repeat <= o.repeats; ++repeat) {
@@ -157,18 +157,23 @@ RunResults run(const Options& o) {
       const auto ours = p.whileDown ? bench.whileDownPeriods(p.delay, periods)
                                     : bench.autoClickPeriods(p.delay, periods);
       const auto peer = bench.peerPeriods(p.delay, periods);
-      s.ours.push_back(summarize(ours));
-      s.peer.push_back(summarize(peer));
-      append(s.oursPeriods, ours);
-      append(s.peerPeriods, peer);
+      s.ours.push_back(summarize(ours.all));
+      s.peer.push_back(summarize(peer.all));
+      s.oursOutsideStalls.push_back(summarize(ours.outsideStalls));
+      s.peerOutsideStalls.push_back(summarize(peer.outsideStalls));
+      append(s.oursPeriods, ours.all);
+      append(s.peerPeriods, peer.all);
     }
     say("reaction");
-    r.reactions.push_back(summarize(bench.reactions(o.quick ? 2 : 15)));
+    const auto reactions = bench.reactions(o.quick ? 2 : 30);
+    r.reactions.push_back(summarize(reactions));
+    append(r.reactionTimes, reactions);
     say("cost");
     r.costs.push_back(bench.cost(o.quick ? 500ms : 8s));
     say("start-up");
     r.startups.push_back(summarize(bench.startups(o.quick ? 1 : 5)));
   }
+  r.stalls = bench.stalls();
   r.linuxBinaryBytes = static_cast<double>(fs::file_size(o.program));
   r.strippedLinuxBinaryBytes = strippedSize(o.program);
   const fs::path exe = o.windowsBuild / "pressomat.exe";

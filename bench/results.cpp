@@ -82,19 +82,48 @@ void timingTable(std::ofstream& out, const std::vector<TimingScenario>& scenario
   }
 }
 
+void outsideStallsTable(std::ofstream& out, const std::vector<TimingScenario>& scenarios) {
+  out << "| Scenario | Who | Periods kept | Mean | Median | p95 | Stddev |\n"
+         "|---|---|---:|---:|---:|---:|---:|\n";
+  for (const TimingScenario& s : scenarios) {
+    const auto row = [&](const char* who, const std::vector<Summary>& all,
+                         const std::vector<Summary>& kept) {
+      Figures f = figures(kept);
+      if (f.count == 0) f.mean = f.median = f.p95 = f.stddev = std::nan("");  // none kept
+      out << "| " << (who[0] == 'o' ? s.name : std::string()) << " | " << who << " | "
+          << f.count << " of " << totalCount(all) << " | " << fixed(f.mean, 2) << " | "
+          << fixed(f.median, 1) << " | " << fixed(f.p95, 1) << " | " << fixed(f.stddev, 2)
+          << " |\n";
+    };
+    row("ours", s.ours, s.oursOutsideStalls);
+    row("xdotool", s.peer, s.peerOutsideStalls);
+  }
+}
+
+// Judged outside the machine's stalls where those were watched; the figure
+// of every period follows in brackets.
 void timingTargets(std::ofstream& out, const std::string& who,
                    const std::vector<TimingScenario>& scenarios) {
   for (const TimingScenario& s : scenarios) {
     const double promised = promisedPeriodMs(s.delay);
-    const Figures f = figures(s.ours);
-    const double off = std::abs(f.mean / promised - 1) * 100;
+    const bool watched = !s.oursOutsideStalls.empty();
+    const Figures f = figures(watched ? s.oursOutsideStalls : s.ours);
+    const Figures all = figures(s.ours);
+    const auto raw = [watched](const std::string& text) {
+      return watched ? " (all periods: " + text + ")" : std::string();
+    };
+    const auto offPercent = [promised](const Figures& x) {
+      return std::abs(x.mean / promised - 1) * 100;
+    };
     out << "| " << who << ", " << s.name << ": mean within 0.5% of " << promised << " | "
-        << fixed(off, 2) << "% | " << verdict(off <= 0.5) << " |\n";
+        << fixed(offPercent(f), 2) << "%" << raw(fixed(offPercent(all), 2) + "%") << " | "
+        << verdict(offPercent(f) <= 0.5) << " |\n";
     out << "| " << who << ", " << s.name << ": p95 within 1 ms of " << promised << " | "
-        << fixed(f.p95 - promised, 1) << " ms | " << verdict(std::abs(f.p95 - promised) <= 1)
-        << " |\n";
+        << fixed(f.p95 - promised, 1) << " ms" << raw(fixed(all.p95 - promised, 1) + " ms")
+        << " | " << verdict(std::abs(f.p95 - promised) <= 1) << " |\n";
     out << "| " << who << ", " << s.name << ": stddev at most 0.5 ms | " << fixed(f.stddev, 2)
-        << " ms | " << verdict(f.stddev <= 0.5) << " |\n";
+        << " ms" << raw(fixed(all.stddev, 2) + " ms") << " | " << verdict(f.stddev <= 0.5)
+        << " |\n";
   }
 }
 
@@ -137,6 +166,16 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
          "there. The reaction is timed with the server's stamps, since the user's press, made "
          "by xdotool, is read only after xdotool has ended.\n\n";
   timingTable(out, r.linux);
+  out << "\n### Outside the machine's stalls\n\n"
+         "A thread of the benchmark woke every 5 ms throughout and noted each span in which the "
+         "machine held it up for more than 2 ms: "
+      << r.stalls
+      << " such stalls in all (see the wake-up noise below). A stall holds up every process "
+         "alike; the clicking program cannot tick through it, and since a tick that never ran "
+         "never counts its 15 ms, a stall anywhere in a period makes that period longer. These "
+         "are the same figures without the periods that spanned a stall, ours and the peer's "
+         "alike; the targets below are judged on them.\n\n";
+  outsideStallsTable(out, r.linux);
 
   out << "\n## Click timing of the Windows program under Wine\n\n";
   if (r.wine.empty()) {
@@ -154,10 +193,12 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
     reactionCount += s.count;
     reactionWorstOfAll = std::max(reactionWorstOfAll, s.worst);
   }
-  const double reactionMedian = medianOf(r.reactions, &Summary::median);
+  // Pooled: a median of each repeat's few presses swings by a millisecond
+  // or more with where the presses fell between two ticks.
+  const double reactionMedian = median(r.reactionTimes);
   const double reactionWorst = medianOf(r.reactions, &Summary::worst);
-  out << "| Reaction, latching press to first click: median (" << reactionCount
-      << " presses) | " << fixed(reactionMedian, 1) << " ms |\n";
+  out << "| Reaction, latching press to first click: median of all " << reactionCount
+      << " presses | " << fixed(reactionMedian, 1) << " ms |\n";
   out << "| Reaction: worst (median of the repeats' worst) | " << fixed(reactionWorst, 1)
       << " ms |\n";
   out << "| Reaction: worst of all | " << fixed(reactionWorstOfAll, 1) << " ms |\n";

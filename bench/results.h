@@ -22,6 +22,9 @@ struct TimingScenario {
   int delay = 0;
   bool whileDown = false;
   std::vector<Summary> ours, peer;  // one per repeat
+  // The same without the periods the machine stalled in; empty where the
+  // stalls were not watched.
+  std::vector<Summary> oursOutsideStalls, peerOutsideStalls;
   std::vector<double> oursPeriods, peerPeriods;  // every repeat's, for the plot
 };
 
@@ -32,6 +35,8 @@ struct RunResults {
   std::vector<TimingScenario> wine;  // empty when not measured
   std::string wineNote;              // why not, or how
   std::vector<Summary> reactions;    // one per repeat
+  std::vector<double> reactionTimes; // every repeat's
+  std::size_t stalls = 0;            // seen while the Linux program was measured
   std::vector<CostSample> costs;     // one per repeat
   std::vector<Summary> startups;     // one per repeat
   std::vector<WakeNoise> wakeNoise;  // one per repeat

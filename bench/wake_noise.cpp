@@ -35,4 +35,52 @@ WakeNoise measureWakeNoise(int wakes, std::chrono::milliseconds every) {
   return noise;
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kWatchEvery = std::chrono::milliseconds(5);
+// Beyond the usual wake-up noise (well under a millisecond here).
+constexpr auto kStall = std::chrono::milliseconds(2);
+
+double steadyMs(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+}
+
+}  // namespace
+
+StallWatch::StallWatch() : thread_([this] { run(); }) {}
+
+StallWatch::~StallWatch() {
+  stop_ = true;
+  thread_.join();
+}
+
+void StallWatch::run() {
+  auto woke = Clock::now();
+  auto due = woke;
+  while (!stop_) {
+    due += kWatchEvery;
+    std::this_thread::sleep_until(due);
+    const auto now = Clock::now();
+    if (now - due > kStall) {
+      // It began at some moment after the last wake: count all of that.
+      const std::lock_guard lock(mutex_);
+      stalls_.push_back({steadyMs(woke), steadyMs(now)});
+      due = now;
+    }
+    woke = now;
+  }
+}
+
+bool StallWatch::stalledWithin(double from, double to) const {
+  const std::lock_guard lock(mutex_);
+  return std::any_of(stalls_.begin(), stalls_.end(),
+                     [&](const Span& s) { return s.from <= to && from <= s.to; });
+}
+
+std::size_t StallWatch::stalls() const {
+  const std::lock_guard lock(mutex_);
+  return stalls_.size();
+}
+
 }  // namespace pressomat::bench
