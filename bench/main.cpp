@@ -134,7 +134,8 @@ void measureWine(const Options& o, RunResults& r) {
   }
   r.wineNote = "The Windows program (`pressomat.exe`) under Wine on its own Xvfb, its clicks "
                "seen by a Win32 recording window (times read by the window when the message "
-               "arrives, 1 us steps); xdotool clicked the same window after each of our runs.";
+               "arrives, 1 us steps); xdotool clicked the same window after each of our runs. Its "
+               "figures count every period: the stall watch runs beside the Linux program only.";
 }
 
 RunResults run(const Options& o) {
