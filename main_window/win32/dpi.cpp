@@ -1,15 +1,9 @@
 #include "main_window/win32/dpi.h"
 
+#include "main_window/win32/system_function.h"
+
 namespace pressomat::win32 {
 namespace {
-
-template <typename Function>
-Function user32Function(const char* name) {
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  if (user32 == nullptr) return nullptr;
-  // The cast through void* converts a FARPROC to the real signature.
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
-}
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
@@ -25,7 +19,7 @@ unsigned systemDpi() {
 }
 
 unsigned windowDpi(HWND window) {
-  static const auto getDpiForWindow = user32Function<GetDpiForWindowFn>("GetDpiForWindow");
+  static const auto getDpiForWindow = systemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
   if (getDpiForWindow != nullptr) {
     const UINT dpi = getDpiForWindow(window);
     if (dpi > 0) return dpi;
@@ -45,7 +39,7 @@ int scaleFromDesign(int designPixels, unsigned dpi) {
 
 RECT outerRectForClient(RECT client, DWORD style, DWORD exStyle, unsigned dpi) {
   static const auto adjustForDpi =
-      user32Function<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+      systemFunction<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");
   RECT outer = client;
   if (adjustForDpi != nullptr && adjustForDpi(&outer, style, FALSE, exStyle, dpi)) return outer;
   outer = client;

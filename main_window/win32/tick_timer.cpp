@@ -2,20 +2,14 @@
 
 #include <mmsystem.h>
 
+#include "main_window/win32/system_function.h"
+
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
 
 namespace pressomat::win32 {
 namespace {
-
-template <typename Function>
-Function ntdllFunction(const char* name) {
-  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  if (ntdll == nullptr) return nullptr;
-  // The cast through void* converts a FARPROC to the real signature.
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(ntdll, name)));
-}
 
 LONGLONG counterNow() {
   LARGE_INTEGER now{};
@@ -31,14 +25,14 @@ LONGLONG counterNow() {
 // other way round: a sleep keeps the system's timer resolution, and a
 // high-resolution waitable timer does not.
 TickWait bestTickWait() {
-  const bool underWine = ntdllFunction<FARPROC>("wine_get_version") != nullptr;
+  const bool underWine = systemFunction<FARPROC>(L"ntdll.dll", "wine_get_version") != nullptr;
   return underWine ? TickWait::ExactSleep : TickWait::WaitableTimer;
 }
 
 TickTimer::TickTimer(HWND window, UINT tickMessage, unsigned periodMs, TickWait how)
     : window_(window), tickMessage_(tickMessage), periodMs_(periodMs) {
   if (how == TickWait::ExactSleep) {
-    exactSleep_ = ntdllFunction<ExactSleep>("NtDelayExecution");
+    exactSleep_ = systemFunction<ExactSleep>(L"ntdll.dll", "NtDelayExecution");
   }
   if (exactSleep_ != nullptr) {
     thread_ = std::thread([this] { runOnExactSleep(); });
