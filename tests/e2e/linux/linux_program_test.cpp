@@ -5,6 +5,7 @@
 
 #include <X11/X.h>
 
+#include <array>
 #include <filesystem>
 #include <thread>
 
@@ -28,6 +29,17 @@ bool near(RgbImage::Pixel p, int r, int g, int b, int tolerance = 24) {
 
 std::string describe(RgbImage::Pixel p) {
   return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+// The [Settings] values in the order the program writes them: LeftButton,
+// MiddleButton, RightButton, DblClick, Delay, Option.
+void expectSixValues(const IniDocument& saved, const std::array<const char*, 6>& values) {
+  static constexpr const char* keys[] = {"LeftButton", "MiddleButton", "RightButton",
+                                         "DblClick",   "Delay",        "Option"};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    SCOPED_TRACE(keys[i]);
+    EXPECT_EQ(saved.get("Settings", keys[i]), values[i]);
+  }
 }
 
 TEST_F(LinuxProgram, FirstStartOpensCentredInItsDesignLook) {
@@ -215,13 +227,7 @@ TEST_F(LinuxProgram, ClosingWritesTheSixKeysAndASecondStartEndsAtOnce) {
   EXPECT_EQ(programs_.front()->waitFor(5s), 0);
 
   const IniDocument saved = IniDocument::parse(readFile(settingsFile()));
-  const std::pair<const char*, const char*> expected[] = {
-      {"LeftButton", "1"}, {"MiddleButton", "0"}, {"RightButton", "0"},
-      {"DblClick", "0"},   {"Delay", "1000"},     {"Option", "2"}};
-  for (const auto& [key, value] : expected) {
-    SCOPED_TRACE(key);
-    EXPECT_EQ(saved.get("Settings", key), value);
-  }
+  expectSixValues(saved, {"1", "0", "0", "0", "1000", "2"});
   EXPECT_EQ(saved.get("Other", "Keep"), "yes") << "other sections are kept";
 }
 
@@ -246,13 +252,7 @@ TEST_F(LinuxProgram, AGarbledFileGivesTheDefaultsAndIsRewrittenClean) {
     ASSERT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f)) << "only text lines remain";
   }
   const IniDocument saved = IniDocument::parse(text);
-  const std::pair<const char*, const char*> defaults[] = {
-      {"LeftButton", "0"}, {"MiddleButton", "0"}, {"RightButton", "0"},
-      {"DblClick", "0"},   {"Delay", "1"},        {"Option", "0"}};
-  for (const auto& [key, value] : defaults) {
-    SCOPED_TRACE(key);
-    EXPECT_EQ(saved.get("Settings", key), value);
-  }
+  expectSixValues(saved, {"0", "0", "0", "0", "1", "0"});  // the defaults
 }
 
 }  // namespace
