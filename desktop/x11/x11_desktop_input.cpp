@@ -4,15 +4,12 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <spawn.h>
-#include <time.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 
-extern char** environ;
+#include "desktop/posix/open_address.h"
+#include "desktop/posix/sleep.h"
 
 namespace pressomat {
 namespace {
@@ -325,7 +322,7 @@ void X11DesktopInput::setClickWhileHeldButtons(const std::vector<int>& logicalBu
   carryOut(grabPlan_.settle());
 }
 
-int X11DesktopInput::connectionNumber() const { return ConnectionNumber(display_); }
+int X11DesktopInput::eventDescriptor() const { return ConnectionNumber(display_); }
 
 void X11DesktopInput::processEvents() {
   drainEvents();
@@ -424,35 +421,11 @@ bool X11DesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std::
 }
 
 bool X11DesktopInput::Sleep(std::int32_t milliseconds) {
-  if (milliseconds < 0) return false;
-  timespec left{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
+  return posix::sleepMilliseconds(milliseconds);
 }
 
 bool X11DesktopInput::ShellExecuteA(const std::string& file, std::int32_t /*showCommand*/) {
-  // The desktop's opener gets the address as one argument; no shell reads it.
-  posix_spawnattr_t attr;
-  if (posix_spawnattr_init(&attr) != 0) return false;
-  sigset_t none, reset;
-  sigemptyset(&none);
-  sigemptyset(&reset);
-  sigaddset(&reset, SIGCHLD);
-  // The program ignores SIGCHLD so its children are reaped for it; the
-  // opener must not inherit that.
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &reset);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
-  std::string program = "xdg-open";
-  std::string argument = file;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  const int result = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv, environ);
-  posix_spawnattr_destroy(&attr);
-  return result == 0;
+  return posix::openAddress(file);
 }
 
 }  // namespace pressomat

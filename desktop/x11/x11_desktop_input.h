@@ -21,13 +21,13 @@
 #include <optional>
 #include <vector>
 
-#include "desktop/desktop_input.h"
+#include "desktop/posix/desktop_backend.h"
 #include "desktop/x11/pointer_grab_plan.h"
 #include "desktop/x11/user_button_tracker.h"
 
 namespace pressomat {
 
-class X11DesktopInput final : public DesktopInput {
+class X11DesktopInput final : public DesktopBackend {
  public:
   // nullptr when the display cannot be opened or lacks XInput 2.2 or XTest.
   static std::unique_ptr<X11DesktopInput> open();
@@ -42,22 +42,16 @@ class X11DesktopInput final : public DesktopInput {
   bool Sleep(std::int32_t milliseconds) override;
   bool ShellExecuteA(const std::string& file, std::int32_t showCommand) override;
 
-  // The logical buttons (1..3) clicked while the user holds them; empty
-  // while the clicker pauses or is in another mode. Lets go of a grab at
-  // once when that ends.
-  void setClickWhileHeldButtons(const std::vector<int>& logicalButtons);
-  // The connection's descriptor: readable when events wait, so a grabbed
-  // mouse's motion is relayed at once rather than at the next tick.
-  int connectionNumber() const;
+  int eventDescriptor() const override;
+  void processEvents() override;
+  bool hasQueuedEvents() const override;
+  void onInput(std::function<void()> listener) override { onInput_ = std::move(listener); }
+  // Lets go of a grab at once when the buttons' clicking ends.
+  void setClickWhileHeldButtons(const std::vector<int>& logicalButtons) override;
+  // Safe to call when the program's other display connection has broken.
+  void letGoOfEverything() override;
+
   Display* display() const { return display_; }
-  void processEvents();
-  // Lets go of any grab and of every button we hold pressed. Safe to call
-  // when the program's other display connection has broken.
-  void letGoOfEverything();
-  // Called after events were processed, so a resting timer can tick.
-  void onInput(std::function<void()> callback) { onInput_ = std::move(callback); }
-  // Whether events were read but not yet taken by a query.
-  bool hasQueuedEvents() const;
 
  private:
   // The keys we answer for, each standing for all keycodes of its keysyms.

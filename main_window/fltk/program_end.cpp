@@ -57,7 +57,7 @@ ProgramEndWatch::ProgramEndWatch(X11DesktopInput& desktop) {
   // A write to a vanished server must fail, not kill us before we report.
   std::signal(SIGPIPE, SIG_IGN);
   XSetIOErrorHandler(onLostDisplay);
-  Fl::add_fd(desktop.connectionNumber(), FL_READ, onDesktopEvents);
+  Fl::add_fd(desktop.eventDescriptor(), FL_READ, onDesktopEvents);
 
   if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   Fl::add_fd(signalPipe[0], FL_READ, onEndSignalNoted);
@@ -71,7 +71,7 @@ ProgramEndWatch::ProgramEndWatch(X11DesktopInput& desktop) {
 
 ProgramEndWatch::~ProgramEndWatch() {
   // Closing the window got here: the desktop lets go as it is destroyed.
-  Fl::remove_fd(desktopInput->connectionNumber());
+  Fl::remove_fd(desktopInput->eventDescriptor());
   if (signalPipe[0] >= 0) Fl::remove_fd(signalPipe[0]);
   desktopInput = nullptr;
 }

@@ -1,0 +1,32 @@
+// What the Linux program needs of a desktop backend beyond the five
+// operations: a descriptor its event loop watches, the hold mode's buttons,
+// and letting go of everything on any end the program notices. The X11
+// backend and the input-device backend both provide it.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "desktop/desktop_input.h"
+
+namespace pressomat {
+
+class DesktopBackend : public DesktopInput {
+ public:
+  // Readable when input events wait, so they are taken at once rather than
+  // at the next tick.
+  virtual int eventDescriptor() const = 0;
+  // Takes every event that waits, then tells the onInput listener.
+  virtual void processEvents() = 0;
+  // Whether events were read but not yet taken by a key-state query.
+  virtual bool hasQueuedEvents() const = 0;
+  // Called after events were processed, so a resting tick can run.
+  virtual void onInput(std::function<void()> listener) = 0;
+  // The logical buttons (1 left, 2 middle, 3 right) clicked while the user
+  // holds them; empty while the clicker pauses or runs another mode.
+  virtual void setClickWhileHeldButtons(const std::vector<int>& logicalButtons) = 0;
+  // Lets go of any grab and of every button we hold pressed.
+  virtual void letGoOfEverything() = 0;
+};
+
+}  // namespace pressomat
