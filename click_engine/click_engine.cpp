@@ -30,9 +30,11 @@ KeyState query(DesktopInput& desktop, std::int32_t virtualKey) {
   return desktop.GetAsyncKeyState(virtualKey).value_or(key_state::kUp);
 }
 
+// Fixed notation: the shortest form would write 100000 as "1e+05". Whole
+// numbers come out as plain digits, without sign, grouping or point.
 std::string counterText(double count) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, count);
+  char buffer[400];  // room for the longest fixed form of any double
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, count, std::chars_format::fixed);
   return std::string(buffer, result.ptr);
 }
 

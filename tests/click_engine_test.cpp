@@ -249,8 +249,18 @@ TEST(ClickEngineCounters, CaptionIsReadAddedToAndWrittenBack) {
     std::string before;
     std::string after;
   };
-  const Case cases[] = {{"0", "1"}, {"9", "10"}, {"999", "1000"}, {" 41 ", "42"},
-                        {"lots", "lots"}, {"", ""}};
+  // Plain decimal digits at every size: the shortest form of a double would
+  // switch to exponent text at 100000 and at 1000000.
+  const Case cases[] = {{"0", "1"},
+                        {"9", "10"},
+                        {"999", "1000"},
+                        {"99999", "100000"},
+                        {"199999", "200000"},
+                        {"999999", "1000000"},
+                        {"123456789012", "123456789013"},
+                        {" 41 ", "42"},
+                        {"lots", "lots"},
+                        {"", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     FormRig rig;
