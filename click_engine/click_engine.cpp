@@ -93,58 +93,88 @@ void reClick(WindowModel& form, DesktopInput& desktop, Index button, ScreenPoint
 }  // namespace
 
 void ClickEngine::Timer1_Timer(WindowModel& form, DesktopInput& desktop) {
+  // Paused or suspended, the next ticks change nothing until the user acts.
+  constexpr RestPlan kStill{RestPlan::Kind::still};
+  rest_ = {};
   if (query(desktop, vk::kScroll) == key_state::kFreshPress) {
     CheckBox& start = form.chkStart();
     start.setValue(static_cast<CheckState>(std::abs(start.value() - 1)));
   }
-  if (form.chkStart().value() == 0) return;
-  if (query(desktop, vk::kControl) < 0) return;
-  if (query(desktop, vk::kShift) < 0) return;
+  if (form.chkStart().value() == 0) {
+    rest_ = kStill;
+    return;
+  }
+  if (query(desktop, vk::kControl) < 0 || query(desktop, vk::kShift) < 0) {
+    rest_ = kStill;
+    return;
+  }
 
-  KeyState buttonState[kButtonCount];
-  for (int i = 0; i < kButtonCount; ++i) buttonState[i] = query(desktop, kButtons[i].virtualKey);
+  std::array<KeyState, kButtonCount> buttonState{};
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    buttonState[i] = query(desktop, kButtons[i].virtualKey);
+  }
 
-  const Index mode = form.selectedOption();
+  const auto mode = static_cast<ClickMode>(form.selectedOption());
   const std::int32_t delay = form.hsDelay().value();
+  std::array<bool, kButtonCount> chosen{};
+  for (Index i = 0; i < kButtonCount; ++i) {
+    const CheckBox* box = form.chkButton(i);
+    chosen[static_cast<std::size_t>(i)] = box != nullptr && box->value() == 1;
+  }
+
   if (mode == modeAutoOnOff) {
     for (const KeyState state : buttonState) {
-      if (state == key_state::kFreshPress) elapsedMs = delay;
+      if (state == key_state::kFreshPress) state_.elapsedMs = delay;
     }
   } else if (mode == modeWhileDown) {
     bool allIdle = true;
     for (const KeyState state : buttonState) allIdle = allIdle && state == key_state::kUp;
     if (allIdle) {
-      elapsedMs = delay;
+      state_.elapsedMs = delay;
+      rest_ = {RestPlan::Kind::arm, delay, chosen};
       return;
     }
   }
 
-  elapsedMs += kTickMs;
-  if (elapsedMs < delay) return;
-  elapsedMs = 0;
+  state_.elapsedMs += kTickMs;
+  if (state_.elapsedMs >= delay) {
+    state_.elapsedMs = 0;
+    fire(form, desktop, mode, buttonState);
+  }
+  rest_ = restPlanAfterCounting(mode, delay, chosen, buttonState, state_);
+}
 
+void ClickEngine::fire(WindowModel& form, DesktopInput& desktop, ClickMode mode,
+                       const std::array<KeyState, kButtonCount>& buttonState) {
   ScreenPoint point;
   for (Index i = 0; i < kButtonCount; ++i) {
     const CheckBox* chosen = form.chkButton(i);
-    auto& latch = autoToggle[static_cast<std::size_t>(i)];
+    const auto button = static_cast<std::size_t>(i);
+    auto& latch = state_.autoToggle[button];
     if (chosen == nullptr || chosen->value() != 1) {
       latch = kFalse;
-    } else if (mode == modeWhileDown && isHeld(buttonState[i])) {
+    } else if (mode == modeWhileDown && isHeld(buttonState[button])) {
       reClick(form, desktop, i, point);
-    } else if (mode == modeAutoOnOff && buttonState[i] == key_state::kFreshPress) {
+    } else if (mode == modeAutoOnOff && buttonState[button] == key_state::kFreshPress) {
       latch = static_cast<Flag>(~latch);
     }
   }
   if (mode != modeAutoOnOff) return;
 
   for (Index i = 0; i < kButtonCount; ++i) {
-    if (autoToggle[static_cast<std::size_t>(i)] == kFalse) continue;
+    if (state_.autoToggle[static_cast<std::size_t>(i)] == kFalse) continue;
     ButtonSender sender(desktop, kButtons[i]);
     sender.readPointer(point);
     sender.press(point);
     sender.release(point);
     addToCounter(form, i, 1);
   }
+}
+
+void ClickEngine::accountRestedTicks(std::int64_t dueTimes) {
+  advanceByRestedTicks(state_, rest_, dueTimes);
+  // The rest is over: the next tick samples afresh and plans anew.
+  rest_ = {};
 }
 
 }  // namespace pressomat

@@ -2,9 +2,10 @@
 // delay and the per-button latches, and sends and counts the clicks.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "click_engine/engine_state.h"
+#include "click_engine/rest_plan.h"
 #include "desktop/desktop_input.h"
 #include "main_window/form_types.h"
 #include "main_window/window_model.h"
@@ -13,16 +14,37 @@ namespace pressomat {
 
 class ClickEngine {
  public:
+  // Every tick counts as this many milliseconds, so Timer1 ticks this often.
   static constexpr std::int32_t kTickMs = 15;
   static constexpr std::int32_t kDoubleClickPauseMs = 200;
 
-  // The latch of "Auto-Click On/Off" per button: -1 on, 0 off.
-  std::array<Flag, kButtonCount> autoToggle{};
-  // Milliseconds counted at 15 per tick since the tick last fired, or the
-  // delay itself once armed.
-  std::int32_t elapsedMs = 0;
-
   void Timer1_Timer(WindowModel& form, DesktopInput& desktop);
+
+  // Start and Pause: the delay counts afresh from 0.
+  void restartDelay() { state_.elapsedMs = 0; }
+
+  // autoToggle and elapsedMs, for reading.
+  const EngineState& state() const { return state_; }
+
+  // Resting, for the front end's timer:
+  // - after each tick that ran, mayRest() tells whether the timer may stop
+  //   until the next input event (any key or button) or change of the model;
+  // - the rest ends at the first of those, and before that input is read or
+  //   that change's handler runs (the model tells its observers first),
+  //   accountRestedTicks() gets the number of due times that passed while
+  //   it rested; the next tick then runs as usual.
+  // Due times the machine never gave the program (a stall) are not rested
+  // ones: they never count, as ticks are not stored up.
+  bool mayRest() const { return rest_.mayRest(); }
+  void accountRestedTicks(std::int64_t dueTimes);
+
+ private:
+  void fire(WindowModel& form, DesktopInput& desktop, ClickMode mode,
+            const std::array<KeyState, kButtonCount>& buttonState);
+
+  EngineState state_;
+  // What the ticks after the last one would do; none until a tick ran.
+  RestPlan rest_;
 };
 
 }  // namespace pressomat

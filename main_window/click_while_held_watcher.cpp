@@ -2,7 +2,7 @@
 
 namespace pressomat {
 
-std::vector<int> clickWhileHeldButtons(WindowModel& model) {
+std::vector<int> clickWhileHeldButtons(const WindowModel& model) {
   std::vector<int> buttons;
   if (model.chkStart().value() != 1 || model.selectedOption() != modeWhileDown) return buttons;
   for (Index i = 0; i < kButtonCount; ++i) {
@@ -12,7 +12,7 @@ std::vector<int> clickWhileHeldButtons(WindowModel& model) {
   return buttons;
 }
 
-ClickWhileHeldWatcher::ClickWhileHeldWatcher(WindowModel& model, Listener listener)
+ClickWhileHeldWatcher::ClickWhileHeldWatcher(const WindowModel& model, Listener listener)
     : model_(model), listener_(std::move(listener)), told_(clickWhileHeldButtons(model)) {
   model_.addObserver(this);
   listener_(told_);

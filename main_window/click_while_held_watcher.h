@@ -12,14 +12,14 @@
 namespace pressomat {
 
 // Logical buttons: 1 left, 2 middle, 3 right, in that order.
-std::vector<int> clickWhileHeldButtons(WindowModel& model);
+std::vector<int> clickWhileHeldButtons(const WindowModel& model);
 
 class ClickWhileHeldWatcher final : public ModelObserver {
  public:
   using Listener = std::function<void(const std::vector<int>& logicalButtons)>;
 
   // Tells `listener` the current buttons at once, then on every change.
-  ClickWhileHeldWatcher(WindowModel& model, Listener listener);
+  ClickWhileHeldWatcher(const WindowModel& model, Listener listener);
   ~ClickWhileHeldWatcher() override;
   ClickWhileHeldWatcher(const ClickWhileHeldWatcher&) = delete;
   ClickWhileHeldWatcher& operator=(const ClickWhileHeldWatcher&) = delete;
@@ -27,7 +27,7 @@ class ClickWhileHeldWatcher final : public ModelObserver {
   void controlChanged(ControlId control, Index index) override;
 
  private:
-  WindowModel& model_;
+  const WindowModel& model_;
   Listener listener_;
   std::vector<int> told_;
 };

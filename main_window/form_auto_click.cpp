@@ -60,7 +60,7 @@ void formAutoClick::chkButton_Click(Index /*index*/) {
 }
 
 void formAutoClick::chkStart_Click() {
-  engine_.elapsedMs = 0;
+  engine_.restartDelay();
   if (model_.chkStart().value() == 1) {
     model_.window().setState(WindowFrame::kMinimised);
     for (Index i = 0; i < kButtonCount; ++i) model_.lblStat(i)->setCaption("0");

@@ -18,7 +18,9 @@ class formAutoClick final : public FormHandlers {
   formAutoClick& operator=(const formAutoClick&) = delete;
 
   WindowModel& model() { return model_; }
+  const WindowModel& model() const { return model_; }
   ClickEngine& engine() { return engine_; }
+  const ClickEngine& engine() const { return engine_; }
 
   void chkButton_Click(Index index) override;
   void chkStart_Click() override;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -132,5 +133,44 @@ inline constexpr std::array<Control, 20> kControls{{
     {"chkDblClick", checkBox, ControlId::chkDblClick, 0, 75, 1665, 2010, 195, "Double Click",
      kNormalFont, sys(buttonText), sys(buttonFace), false, false, Align::left, false, 6, Picture::none},
 }};
+
+// Labels hold tab positions but never take the focus; these kinds do.
+constexpr bool takesFocus(Kind kind) {
+  return kind == pushCheckBox || kind == checkBox || kind == optionButton || kind == hScrollBar;
+}
+
+// The entry of kControls that shows model control `id`, element `index`
+// (0 outside the arrays).
+constexpr std::optional<std::size_t> find(ControlId id, Index index) {
+  for (std::size_t i = 0; i < kControls.size(); ++i) {
+    if (kControls[i].model == id && kControls[i].index == index) return i;
+  }
+  return std::nullopt;
+}
+
+namespace detail {
+constexpr std::size_t focusableCount() {
+  std::size_t count = 0;
+  for (const Control& c : kControls) count += takesFocus(c.kind) ? 1 : 0;
+  return count;
+}
+}  // namespace detail
+
+// The Tab order: the controls that can take the focus, as entries of
+// kControls, by tab position.
+inline constexpr auto kTabOrder = [] {
+  std::array<std::size_t, detail::focusableCount()> order{};
+  std::size_t filled = 0;
+  for (std::size_t i = 0; i < kControls.size(); ++i) {
+    if (!takesFocus(kControls[i].kind)) continue;
+    // Insertion by tab position keeps the sort constexpr.
+    std::size_t at = filled++;
+    for (; at > 0 && kControls[order[at - 1]].tabPosition > kControls[i].tabPosition; --at) {
+      order[at] = order[at - 1];
+    }
+    order[at] = i;
+  }
+  return order;
+}();
 
 }  // namespace pressomat::layout

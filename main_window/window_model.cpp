@@ -1,6 +1,7 @@
 #include "main_window/window_model.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "main_window/layout.h"
@@ -58,6 +59,19 @@ void ScrollBar::userTrackClick(int direction) { userMoveTo(value_ + direction * 
 
 void ScrollBar::userThumbRelease(int position) { userMoveTo(position); }
 
+void ScrollBar::userKey(ScrollKey key) {
+  switch (key) {
+    case ScrollKey::left:
+    case ScrollKey::up: userArrow(-1); break;
+    case ScrollKey::right:
+    case ScrollKey::down: userArrow(+1); break;
+    case ScrollKey::pageUp: userTrackClick(-1); break;
+    case ScrollKey::pageDown: userTrackClick(+1); break;
+    case ScrollKey::home: userMoveTo(kMin); break;
+    case ScrollKey::end: userMoveTo(kMax); break;
+  }
+}
+
 void ScrollBar::userMoveTo(int target) {
   setValue(static_cast<std::int16_t>(std::clamp<int>(target, kMin, kMax)));
 }
@@ -102,11 +116,10 @@ void WindowFrame::setOuterSize(double width, double height) {
   outerHeight_ = height;
 }
 
-bool WindowFrame::move(std::int32_t left, std::int32_t top) {
+void WindowFrame::move(std::int32_t left, std::int32_t top) {
   left_ = left;
   top_ = top;
   owner_.notify(ControlId::windowPosition, 0);
-  return true;
 }
 
 // ---- WindowModel -----------------------------------------------------------
@@ -126,16 +139,65 @@ WindowModel::WindowModel()
               std::string(kMakerWebAddress)),
       window_(*this) {}
 
-CheckBox* WindowModel::chkButton(Index index) {
-  return index >= 0 && index < 3 ? &chkButton_[static_cast<std::size_t>(index)] : nullptr;
+namespace {
+// The element of a three-element array, or nullptr.
+template <typename Array>
+auto* elementOf(Array& elements, Index index) {
+  return index >= 0 && index < 3 ? &elements[static_cast<std::size_t>(index)] : nullptr;
+}
+}  // namespace
+
+CheckBox* WindowModel::chkButton(Index index) { return elementOf(chkButton_, index); }
+const CheckBox* WindowModel::chkButton(Index index) const { return elementOf(chkButton_, index); }
+OptionButton* WindowModel::optSetting(Index index) { return elementOf(optSetting_, index); }
+const OptionButton* WindowModel::optSetting(Index index) const {
+  return elementOf(optSetting_, index);
+}
+Label* WindowModel::lblStat(Index index) { return elementOf(lblStat_, index); }
+const Label* WindowModel::lblStat(Index index) const { return elementOf(lblStat_, index); }
+
+template <typename Model>
+auto* WindowModel::checkBoxIn(Model& model, ControlId id, Index index) {
+  using Box = std::remove_pointer_t<decltype(model.chkButton(index))>;
+  switch (id) {
+    case ControlId::chkButton: return model.chkButton(index);
+    case ControlId::chkStart: return index == 0 ? &model.chkStart() : static_cast<Box*>(nullptr);
+    case ControlId::chkDblClick:
+      return index == 0 ? &model.chkDblClick() : static_cast<Box*>(nullptr);
+    default: return static_cast<Box*>(nullptr);
+  }
 }
 
-OptionButton* WindowModel::optSetting(Index index) {
-  return index >= 0 && index < 3 ? &optSetting_[static_cast<std::size_t>(index)] : nullptr;
+template <typename Model>
+auto* WindowModel::labelIn(Model& model, ControlId id, Index index) {
+  using Text = std::remove_pointer_t<decltype(model.lblStat(index))>;
+  switch (id) {
+    case ControlId::lblStat: return model.lblStat(index);
+    case ControlId::lblDelay: return index == 0 ? &model.lblDelay() : static_cast<Text*>(nullptr);
+    case ControlId::Label2: return index == 0 ? &model.Label2() : static_cast<Text*>(nullptr);
+    default: return static_cast<Text*>(nullptr);
+  }
 }
 
-Label* WindowModel::lblStat(Index index) {
-  return index >= 0 && index < 3 ? &lblStat_[static_cast<std::size_t>(index)] : nullptr;
+CheckBox* WindowModel::checkBox(ControlId id, Index index) { return checkBoxIn(*this, id, index); }
+const CheckBox* WindowModel::checkBox(ControlId id, Index index) const {
+  return checkBoxIn(*this, id, index);
+}
+OptionButton* WindowModel::option(ControlId id, Index index) {
+  return id == ControlId::optSetting ? optSetting(index) : nullptr;
+}
+const OptionButton* WindowModel::option(ControlId id, Index index) const {
+  return id == ControlId::optSetting ? optSetting(index) : nullptr;
+}
+ScrollBar* WindowModel::scrollBar(ControlId id, Index index) {
+  return id == ControlId::hsDelay && index == 0 ? &hsDelay_ : nullptr;
+}
+const ScrollBar* WindowModel::scrollBar(ControlId id, Index index) const {
+  return id == ControlId::hsDelay && index == 0 ? &hsDelay_ : nullptr;
+}
+Label* WindowModel::label(ControlId id, Index index) { return labelIn(*this, id, index); }
+const Label* WindowModel::label(ControlId id, Index index) const {
+  return labelIn(*this, id, index);
 }
 
 void WindowModel::load() {
@@ -181,9 +243,9 @@ void WindowModel::raiseClick(ControlId id, Index index) {
   }
 }
 
-void WindowModel::addObserver(ModelObserver* observer) { observers_.push_back(observer); }
+void WindowModel::addObserver(ModelObserver* observer) const { observers_.push_back(observer); }
 
-void WindowModel::removeObserver(ModelObserver* observer) {
+void WindowModel::removeObserver(ModelObserver* observer) const {
   std::erase(observers_, observer);
 }
 

@@ -86,6 +86,9 @@ class OptionButton {
   Index index_;
 };
 
+// The keys a focused scroll bar answers.
+enum class ScrollKey { left, right, up, down, pageUp, pageDown, home, end };
+
 class ScrollBar {
  public:
   static constexpr std::int16_t kMin = 0;
@@ -106,6 +109,10 @@ class ScrollBar {
   void userTrackClick(int direction);
   // The thumb was let go at `position` (clamped to the range).
   void userThumbRelease(int position);
+  // A key on the focused bar: Left and Up step like the left arrow, Right
+  // and Down like the right one, Page Up and Page Down like the track, Home
+  // and End go to the ends.
+  void userKey(ScrollKey key);
 
  private:
   friend class WindowModel;
@@ -167,7 +174,8 @@ class WindowFrame {
   // Outer top-left corner in twips from the screen's top-left corner.
   std::int32_t left() const { return left_; }
   std::int32_t top() const { return top_; }
-  bool move(std::int32_t left, std::int32_t top);
+  // The size does not change. Any place is taken, off the screen too.
+  void move(std::int32_t left, std::int32_t top);
 
  private:
   friend class WindowModel;
@@ -189,21 +197,44 @@ class WindowModel {
   WindowModel& operator=(const WindowModel&) = delete;
 
   void setHandlers(FormHandlers* handlers) { handlers_ = handlers; }
-  // Views, and any platform code that follows the model, hear of changes.
-  void addObserver(ModelObserver* observer);
-  void removeObserver(ModelObserver* observer);
+  // Views, and any platform code that follows the model, hear of changes,
+  // each just after the value changed and before a handler runs for it.
+  // Listening changes nothing, so a reader of a const model may listen.
+  void addObserver(ModelObserver* observer) const;
+  void removeObserver(ModelObserver* observer) const;
 
   // Element lookups of the three arrays: nullptr for an index other than 0..2.
   CheckBox* chkButton(Index index);
+  const CheckBox* chkButton(Index index) const;
   OptionButton* optSetting(Index index);
+  const OptionButton* optSetting(Index index) const;
   Label* lblStat(Index index);
+  const Label* lblStat(Index index) const;
 
   CheckBox& chkStart() { return chkStart_; }
+  const CheckBox& chkStart() const { return chkStart_; }
   CheckBox& chkDblClick() { return chkDblClick_; }
+  const CheckBox& chkDblClick() const { return chkDblClick_; }
   ScrollBar& hsDelay() { return hsDelay_; }
+  const ScrollBar& hsDelay() const { return hsDelay_; }
   Label& lblDelay() { return lblDelay_; }
+  const Label& lblDelay() const { return lblDelay_; }
   Label& Label2() { return label2_; }
+  const Label& Label2() const { return label2_; }
   WindowFrame& window() { return window_; }
+  const WindowFrame& window() const { return window_; }
+
+  // The control a layout entry or a change names, by its id and element
+  // index (0 outside the arrays): nullptr when it is not of that kind or
+  // the index names no element.
+  CheckBox* checkBox(ControlId id, Index index);
+  const CheckBox* checkBox(ControlId id, Index index) const;
+  OptionButton* option(ControlId id, Index index);
+  const OptionButton* option(ControlId id, Index index) const;
+  ScrollBar* scrollBar(ControlId id, Index index);
+  const ScrollBar* scrollBar(ControlId id, Index index) const;
+  Label* label(ControlId id, Index index);
+  const Label* label(ControlId id, Index index) const;
 
   // The index of the selected option: exactly one is selected at any time.
   Index selectedOption() const { return selectedOption_; }
@@ -224,6 +255,12 @@ class WindowModel {
   friend class Label;
   friend class WindowFrame;
 
+  // One body for the const and the non-const lookups.
+  template <typename Model>
+  static auto* checkBoxIn(Model& model, ControlId id, Index index);
+  template <typename Model>
+  static auto* labelIn(Model& model, ControlId id, Index index);
+
   template <typename Call>
   void runHandler(Call call);
   void raiseClick(ControlId id, Index index);
@@ -231,7 +268,7 @@ class WindowModel {
   bool selectOption(Index index);
 
   FormHandlers* handlers_ = nullptr;
-  std::vector<ModelObserver*> observers_;
+  mutable std::vector<ModelObserver*> observers_;
   int handlerDepth_ = 0;
 
   std::array<CheckBox, 3> chkButton_;

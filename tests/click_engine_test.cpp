@@ -26,7 +26,7 @@ TEST(ClickEngineCadence, FiresOnTheCountingTickThatReachesTheDelay) {
     SCOPED_TRACE(c.delay);
     FormRig rig;
     rig.startIn(modeAutoOnOff, {buttonLeft}, c.delay);
-    rig.engine().autoToggle[buttonLeft] = kTrue;  // latched in an earlier run
+    rig.latch({buttonLeft});  // fires at once, and the delay counts from there
     EXPECT_EQ(rig.ticksUntilClick(3000), c.firingTick);
     EXPECT_EQ(rig.ticksUntilClick(3000), c.firingTick) << "the period repeats";
   }
@@ -46,7 +46,7 @@ TEST(ClickEngineAutoOnOff, FirstPressLatchesAndClicksInTheSameTickNextPressUnlat
   EXPECT_EQ(events[0].x, 120);
   EXPECT_EQ(events[0].y, 45);
   EXPECT_EQ(rig.counter(buttonLeft), "1");
-  EXPECT_EQ(rig.engine().autoToggle[buttonLeft], kTrue);
+  EXPECT_EQ(rig.engineState().autoToggle[buttonLeft], kTrue);
 
   rig.desktop.release(vk::kLButton);
   EXPECT_EQ(rig.ticksUntilClick(100), 67);
@@ -57,21 +57,21 @@ TEST(ClickEngineAutoOnOff, FirstPressLatchesAndClicksInTheSameTickNextPressUnlat
   rig.desktop.press(vk::kLButton);
   rig.ticks(1);
   EXPECT_TRUE(rig.desktop.mouseFlags().empty()) << "the unlatching press sends nothing";
-  EXPECT_EQ(rig.engine().autoToggle[buttonLeft], kFalse);
+  EXPECT_EQ(rig.engineState().autoToggle[buttonLeft], kFalse);
   EXPECT_EQ(rig.ticksUntilClick(200), 0);
 }
 
 TEST(ClickEngineAutoOnOff, FreshPressOfAnUnchosenButtonFiresAtOnce) {
   FormRig rig;
   rig.startIn(modeAutoOnOff, {buttonLeft}, 1000);
-  rig.engine().autoToggle[buttonLeft] = kTrue;
+  rig.latch({buttonLeft});
   rig.ticks(20);
   rig.desktop.clearRecords();
 
   rig.desktop.press(vk::kRButton);
   rig.ticks(1);
   EXPECT_EQ(rig.desktop.mouseFlags(), (Flags{kLeftDown, kLeftUp}));
-  EXPECT_EQ(rig.engine().autoToggle[buttonRight], kFalse);
+  EXPECT_EQ(rig.engineState().autoToggle[buttonRight], kFalse);
   EXPECT_EQ(rig.ticksUntilClick(100), 67) << "the delay starts again from that tick";
 }
 
@@ -80,7 +80,7 @@ TEST(ClickEngineAutoOnOff, PressOverBeforeTheTickNeitherLatchesNorArms) {
   rig.startIn(modeAutoOnOff, {buttonLeft}, 1000);
   rig.desktop.tap(vk::kLButton);
   rig.ticks(1);
-  EXPECT_EQ(rig.engine().autoToggle[buttonLeft], kFalse);
+  EXPECT_EQ(rig.engineState().autoToggle[buttonLeft], kFalse);
   EXPECT_TRUE(rig.desktop.mouseFlags().empty());
 }
 
@@ -88,7 +88,7 @@ TEST(ClickEngineWhileDown, RestsArmedUntilAChosenButtonIsHeldThenReclicksAtTheDe
   FormRig rig;
   rig.startIn(modeWhileDown, {buttonLeft}, 100);
   rig.ticks(50);
-  EXPECT_EQ(rig.engine().elapsedMs, 100) << "rests at the delay while nothing is down";
+  EXPECT_EQ(rig.engineState().elapsedMs, 100) << "rests at the delay while nothing is down";
 
   rig.desktop.press(vk::kLButton);
   rig.ticks(1);
@@ -107,18 +107,16 @@ TEST(ClickEngineWhileDown, HeldUnchosenButtonIsNeverReclickedButKeepsTheTickCoun
   rig.startIn(modeWhileDown, {buttonLeft}, 100);
   rig.desktop.press(vk::kMButton);
   rig.ticks(3);
-  EXPECT_EQ(rig.engine().elapsedMs, 45) << "counting from the start, not armed";
+  EXPECT_EQ(rig.engineState().elapsedMs, 45) << "counting from the start, not armed";
   EXPECT_TRUE(rig.desktop.mouseFlags().empty());
 }
 
 TEST(ClickEngineWhileDown, PressOverBeforeTheTickIsNotReclickedAndKeepsTheTickFromArming) {
   FormRig rig;
-  rig.startIn(modeWhileDown, {buttonLeft}, 100);
-  rig.ticks(2);  // armed: elapsedMs rests at 100
-  rig.engine().elapsedMs = 0;
+  rig.startIn(modeWhileDown, {buttonLeft}, 100);  // the delay counts from 0
   rig.desktop.tap(vk::kLButton);
   rig.ticks(1);
-  EXPECT_EQ(rig.engine().elapsedMs, 15);
+  EXPECT_EQ(rig.engineState().elapsedMs, 15) << "counted, not armed to 100";
   EXPECT_TRUE(rig.desktop.mouseFlags().empty());
 }
 
@@ -162,14 +160,15 @@ TEST(ClickEngineSuspension, CtrlOrShiftHeldStopsCountingSamplingAndClicking) {
     SCOPED_TRACE(key);
     FormRig rig;
     rig.startIn(modeAutoOnOff, {buttonLeft}, 30);
-    rig.engine().autoToggle[buttonLeft] = kTrue;
+    rig.latch({buttonLeft});
     rig.ticks(1);
-    const auto elapsed = rig.engine().elapsedMs;
+    const auto elapsed = rig.engineState().elapsedMs;
+    ASSERT_EQ(elapsed, 15);
     rig.desktop.press(key);
     rig.desktop.press(vk::kRButton);  // made while suspended, still held after it
     rig.desktop.clearRecords();
     rig.ticks(10);
-    EXPECT_EQ(rig.engine().elapsedMs, elapsed);
+    EXPECT_EQ(rig.engineState().elapsedMs, elapsed);
     EXPECT_TRUE(rig.desktop.mouseFlags().empty());
     for (const auto& r : rig.desktop.recordsOf(Call::GetAsyncKeyState)) {
       EXPECT_NE(r.value, vk::kRButton) << "buttons are not sampled while suspended";
@@ -211,36 +210,56 @@ TEST(ClickEngineScrollLock, StartingTickGoesOnWithTheDelayFromZero) {
   FormRig rig;
   rig.choose({buttonLeft});
   rig.model().optSetting(modeAutoOnOff)->select();
-  rig.model().hsDelay().setValue(30);
-  rig.engine().elapsedMs = 25;
+  rig.model().hsDelay().setValue(100);
+  // A grayed Start, set from code, runs the ticks like a pressed one: the
+  // delay counts. Scroll Lock then toggles it to 1, which is a start.
+  rig.model().chkStart().setValue(2);
+  rig.ticks(2);
+  ASSERT_EQ(rig.engineState().elapsedMs, 30);
   rig.desktop.press(vk::kScroll);
   rig.ticks(1);
-  EXPECT_EQ(rig.engine().elapsedMs, 15) << "reset by the start, then counted once";
+  EXPECT_EQ(rig.model().window().caption(), "Pressomat! [Started]");
+  EXPECT_EQ(rig.engineState().elapsedMs, 15) << "reset by the start, then counted once";
 }
 
 TEST(ClickEngineNoButtonChosen, TicksFireButSendNothingAndClearTheLatches) {
   FormRig rig;
-  rig.model().optSetting(modeAutoOnOff)->select();
-  rig.engine().autoToggle = {kTrue, kTrue, kTrue};
+  rig.startIn(modeAutoOnOff, {buttonLeft, buttonMiddle, buttonRight}, 30);
+  rig.latch({buttonLeft, buttonMiddle, buttonRight});
+  rig.model().chkStart().userClick();  // pause: the latches stay on
+  for (Index b = 0; b < 3; ++b) rig.model().chkButton(b)->userClick();
+  ASSERT_EQ(rig.engineState().autoToggle, (std::array<Flag, 3>{kTrue, kTrue, kTrue}));
+  ASSERT_EQ(rig.model().chkStart().enabled(), kFalse);
+  rig.desktop.clearRecords();
   rig.desktop.press(vk::kScroll);  // Start is disabled, Scroll Lock still starts
   rig.ticks(3);
   EXPECT_EQ(rig.model().chkStart().value(), 1);
   EXPECT_TRUE(rig.desktop.mouseFlags().empty());
   EXPECT_EQ(rig.counter(buttonLeft), "0");
-  EXPECT_EQ(rig.engine().autoToggle, (std::array<Flag, 3>{kFalse, kFalse, kFalse}));
+  EXPECT_EQ(rig.engineState().autoToggle, (std::array<Flag, 3>{kFalse, kFalse, kFalse}));
 }
 
 TEST(ClickEngineDisable, StartedInDisableClearsUnchosenLatchesAndSendsNothing) {
   // Not reachable through the handlers, which never leave Start on in this
   // mode; the tick alone must still be harmless.
-  WindowModel model;
+  WindowModel model;  // no handlers: nothing keeps Start and the mode apart
   FakeDesktopInput desktop;
   ClickEngine engine;
+  model.chkButton(buttonLeft)->setValue(1);
   model.chkButton(buttonRight)->setValue(1);
+  model.optSetting(modeAutoOnOff)->select();
   model.chkStart().setValue(1);
-  engine.autoToggle = {kTrue, kFalse, kTrue};
+  desktop.press(vk::kLButton);
+  desktop.press(vk::kRButton);
+  engine.Timer1_Timer(model, desktop);  // latches both
+  desktop.release(vk::kLButton);
+  desktop.release(vk::kRButton);
+  ASSERT_EQ(engine.state().autoToggle, (std::array<Flag, 3>{kTrue, kFalse, kTrue}));
+  model.chkButton(buttonLeft)->setValue(0);
+  model.optSetting(modeDisable)->select();
+  desktop.clearRecords();
   engine.Timer1_Timer(model, desktop);
-  EXPECT_EQ(engine.autoToggle, (std::array<Flag, 3>{kFalse, kFalse, kTrue}));
+  EXPECT_EQ(engine.state().autoToggle, (std::array<Flag, 3>{kFalse, kFalse, kTrue}));
   EXPECT_TRUE(desktop.mouseFlags().empty());
 }
 
@@ -276,7 +295,9 @@ TEST(ClickEngineCounters, CaptionIsReadAddedToAndWrittenBack) {
 TEST(ClickEngineFailures, FailedCallsAreSkippedAndTheTickGoesOn) {
   FormRig rig;
   rig.startIn(modeAutoOnOff, {buttonLeft, buttonRight}, 0);
-  rig.engine().autoToggle = {kTrue, kFalse, kTrue};
+  rig.latch({buttonLeft, buttonRight});
+  for (Index b = 0; b < 3; ++b) rig.model().lblStat(b)->setCaption("0");
+  rig.desktop.clearRecords();
   rig.desktop.setFailing(Call::GetCursorPos);
   rig.desktop.setFailing(Call::mouse_event);
   rig.ticks(1);
@@ -288,7 +309,8 @@ TEST(ClickEngineFailures, FailedCallsAreSkippedAndTheTickGoesOn) {
 TEST(ClickEngineFailures, FailedKeyQueriesReadAsUp) {
   FormRig rig;
   rig.startIn(modeAutoOnOff, {buttonLeft}, 0);
-  rig.engine().autoToggle[buttonLeft] = kTrue;
+  rig.latch({buttonLeft});
+  rig.desktop.clearRecords();
   rig.desktop.press(vk::kControl);
   rig.desktop.setFailing(Call::GetAsyncKeyState);
   rig.ticks(1);

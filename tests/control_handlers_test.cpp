@@ -15,7 +15,6 @@ TEST(StartHandler, StartInDisableSwitchesToWhileDownMinimisesClearsAndBeepsOnce)
   FormRig rig;
   rig.choose({buttonLeft});
   rig.model().lblStat(buttonRight)->setCaption("42");
-  rig.engine().elapsedMs = 500;
   ASSERT_TRUE(rig.model().chkStart().userClick());
 
   EXPECT_EQ(rig.model().selectedOption(), modeWhileDown);
@@ -23,7 +22,6 @@ TEST(StartHandler, StartInDisableSwitchesToWhileDownMinimisesClearsAndBeepsOnce)
   for (Index i = 0; i < 3; ++i) EXPECT_EQ(rig.counter(i), "0");
   EXPECT_EQ(rig.model().window().state(), WindowFrame::kMinimised);
   EXPECT_EQ(rig.model().window().caption(), "Pressomat! [Started]");
-  EXPECT_EQ(rig.engine().elapsedMs, 0);
   EXPECT_EQ(rig.platform.beeps, 1);
 }
 
@@ -43,9 +41,10 @@ TEST(StartHandler, StartInAnActiveModeKeepsTheModeAndDoubleClickState) {
 TEST(StartHandler, PauseBeepsShowsPausedAndKeepsCountersWindowAndMode) {
   FormRig rig;
   rig.startIn(modeAutoOnOff, {buttonLeft}, 100);
+  rig.latch({buttonLeft});
+  rig.ticks(4);
+  ASSERT_EQ(rig.engineState().elapsedMs, 60);
   rig.model().lblStat(buttonLeft)->setCaption("17");
-  rig.engine().elapsedMs = 60;
-  rig.engine().autoToggle[buttonLeft] = kTrue;
   rig.model().chkStart().userClick();
 
   EXPECT_EQ(rig.model().chkStart().value(), 0);
@@ -54,8 +53,8 @@ TEST(StartHandler, PauseBeepsShowsPausedAndKeepsCountersWindowAndMode) {
   EXPECT_EQ(rig.counter(buttonLeft), "17");
   EXPECT_EQ(rig.model().window().state(), WindowFrame::kMinimised) << "not restored";
   EXPECT_EQ(rig.model().selectedOption(), modeAutoOnOff);
-  EXPECT_EQ(rig.engine().elapsedMs, 0);
-  EXPECT_EQ(rig.engine().autoToggle[buttonLeft], kTrue) << "latches survive a pause";
+  EXPECT_EQ(rig.engineState().elapsedMs, 0);
+  EXPECT_EQ(rig.engineState().autoToggle[buttonLeft], kTrue) << "latches survive a pause";
 }
 
 TEST(ButtonHandler, StartIsEnabledExactlyWhileSomeButtonIsChosen) {

@@ -22,7 +22,6 @@ struct FormRig {
   formAutoClick form{desktop, platform, store};
 
   WindowModel& model() { return form.model(); }
-  ClickEngine& engine() { return form.engine(); }
 
   void choose(std::initializer_list<Index> buttons) {
     for (const Index b : buttons) model().chkButton(b)->setValue(1);
@@ -35,6 +34,18 @@ struct FormRig {
     model().chkStart().userClick();
     desktop.clearRecords();
   }
+  // Started in "Auto-Click On/Off": latches the buttons as the user does,
+  // pressing them together for one tick and letting go.
+  void latch(std::initializer_list<Index> buttons) {
+    for (const Index b : buttons) desktop.press(keyOf(b));
+    ticks(1);
+    for (const Index b : buttons) desktop.release(keyOf(b));
+  }
+  static std::int32_t keyOf(Index button) {
+    constexpr std::int32_t keys[kButtonCount] = {vk::kLButton, vk::kMButton, vk::kRButton};
+    return keys[button];
+  }
+  const EngineState& engineState() const { return form.engine().state(); }
   void ticks(int count) {
     for (int i = 0; i < count; ++i) model().tick();
   }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "main_window/layout.h"
 #include "tests/recording_handlers.h"
 
 namespace pressomat {
@@ -121,6 +122,40 @@ TEST(WindowModelElements, IndicesOutsideTheArraysFail) {
   EXPECT_TRUE(handlers.calls.empty());
 }
 
+TEST(WindowModelElements, EveryLayoutEntryFindsItsControlByIdAndIndex) {
+  WindowModel model;
+  const WindowModel& reader = model;
+  for (const layout::Control& c : layout::kControls) {
+    if (!c.model) continue;
+    SCOPED_TRACE(c.name);
+    const ControlId id = *c.model;
+    const bool box = c.kind == layout::Kind::pushCheckBox || c.kind == layout::Kind::checkBox;
+    EXPECT_EQ(model.checkBox(id, c.index) != nullptr, box);
+    EXPECT_EQ(model.option(id, c.index) != nullptr, c.kind == layout::Kind::optionButton);
+    EXPECT_EQ(model.scrollBar(id, c.index) != nullptr, c.kind == layout::Kind::hScrollBar);
+    EXPECT_EQ(model.label(id, c.index) != nullptr, c.kind == layout::Kind::label);
+    // The const lookups find the same controls.
+    EXPECT_EQ(reader.checkBox(id, c.index), model.checkBox(id, c.index));
+    EXPECT_EQ(reader.option(id, c.index), model.option(id, c.index));
+    EXPECT_EQ(reader.scrollBar(id, c.index), model.scrollBar(id, c.index));
+    EXPECT_EQ(reader.label(id, c.index), model.label(id, c.index));
+  }
+  EXPECT_EQ(model.checkBox(ControlId::chkButton, 2), model.chkButton(2));
+  EXPECT_EQ(model.checkBox(ControlId::chkStart, 0), &model.chkStart());
+  EXPECT_EQ(model.checkBox(ControlId::chkDblClick, 0), &model.chkDblClick());
+  EXPECT_EQ(model.option(ControlId::optSetting, 1), model.optSetting(1));
+  EXPECT_EQ(model.scrollBar(ControlId::hsDelay, 0), &model.hsDelay());
+  EXPECT_EQ(model.label(ControlId::lblStat, 2), model.lblStat(2));
+  EXPECT_EQ(model.label(ControlId::lblDelay, 0), &model.lblDelay());
+  EXPECT_EQ(model.label(ControlId::Label2, 0), &model.Label2());
+  // Indices that name no element.
+  EXPECT_EQ(model.checkBox(ControlId::chkButton, 3), nullptr);
+  EXPECT_EQ(model.checkBox(ControlId::chkStart, 1), nullptr);
+  EXPECT_EQ(model.option(ControlId::optSetting, -1), nullptr);
+  EXPECT_EQ(model.scrollBar(ControlId::hsDelay, 1), nullptr);
+  EXPECT_EQ(model.label(ControlId::Label2, 2), nullptr);
+}
+
 TEST(WindowModelScrollBar, SetsAreTakenOnlyWithinTheRange) {
   struct Case {
     std::int16_t to;
@@ -154,6 +189,18 @@ TEST(WindowModelScrollBar, UserStepsStopAtTheEndsAndRunNothingThere) {
       {50, [](ScrollBar& s) { s.userTrackClick(-1); }, 0},
       {31950, [](ScrollBar& s) { s.userTrackClick(+1); }, 32000},
       {10, [](ScrollBar& s) { s.userThumbRelease(40000); }, 32000},
+      // The keys of the focused bar.
+      {5, [](ScrollBar& s) { s.userKey(ScrollKey::left); }, 4},
+      {5, [](ScrollBar& s) { s.userKey(ScrollKey::up); }, 4},
+      {5, [](ScrollBar& s) { s.userKey(ScrollKey::right); }, 6},
+      {5, [](ScrollBar& s) { s.userKey(ScrollKey::down); }, 6},
+      {500, [](ScrollBar& s) { s.userKey(ScrollKey::pageUp); }, 400},
+      {500, [](ScrollBar& s) { s.userKey(ScrollKey::pageDown); }, 600},
+      {50, [](ScrollBar& s) { s.userKey(ScrollKey::pageUp); }, 0},
+      {500, [](ScrollBar& s) { s.userKey(ScrollKey::home); }, 0},
+      {500, [](ScrollBar& s) { s.userKey(ScrollKey::end); }, 32000},
+      {0, [](ScrollBar& s) { s.userKey(ScrollKey::home); }, 0},
+      {32000, [](ScrollBar& s) { s.userKey(ScrollKey::end); }, 32000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.start << " -> " << c.expected);
@@ -218,6 +265,31 @@ TEST(WindowModelObserver, ViewsHearOfEveryVisibleChange) {
       {ControlId::chkButton, 2}, {ControlId::optSetting, 0}, {ControlId::optSetting, 2},
       {ControlId::lblStat, 1},   {ControlId::windowState, 0}};
   EXPECT_EQ(view.changes, expected);
+}
+
+// A timer resting until the model changes must hear of the change before the
+// handler acts on it.
+TEST(WindowModelObserver, HearsOfAChangeBeforeItsHandlerRuns) {
+  WindowModel model;
+  RecordingHandlers handlers(model);
+  class CountAtChange final : public ModelObserver {
+   public:
+    explicit CountAtChange(const RecordingHandlers& h) : handlers(h) {}
+    const RecordingHandlers& handlers;
+    std::vector<std::size_t> handlersRunBefore;
+    void controlChanged(ControlId, Index) override {
+      handlersRunBefore.push_back(handlers.calls.size());
+    }
+  } observer(handlers);
+  const WindowModel& reader = model;
+  reader.addObserver(&observer);
+  model.chkButton(0)->userClick();
+  model.optSetting(2)->userClick();
+  model.hsDelay().userArrow(+1);
+  model.chkStart().setValue(1);
+  // The option's change is heard twice, for the old and the new option.
+  EXPECT_EQ(observer.handlersRunBefore, (std::vector<std::size_t>{0, 1, 1, 2, 3}));
+  reader.removeObserver(&observer);
 }
 
 }  // namespace

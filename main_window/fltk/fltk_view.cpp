@@ -2,7 +2,6 @@
 
 #include <FL/Fl.H>
 
-#include <algorithm>
 #include <vector>
 
 #include "main_window/fltk/fonts.h"
@@ -37,18 +36,14 @@ constexpr int kFrameTopPx = layout::kFrameTop / layout::kTwipsPerPixel;
 // FLTK draws children in creation order and moves the focus in the same
 // order. The controls that take the focus overlap nothing but the bands, so
 // creating the rest in the design's drawing order first and then the
-// focusable ones by tab position gives both orders.
+// focusable ones in the Tab order gives both orders.
 std::vector<const Control*> creationOrder() {
-  std::vector<const Control*> passive, focusable;
+  std::vector<const Control*> order;
   for (const Control& c : layout::kControls) {
-    const bool takesFocus = c.kind == Kind::pushCheckBox || c.kind == Kind::checkBox ||
-                            c.kind == Kind::optionButton || c.kind == Kind::hScrollBar;
-    (takesFocus ? focusable : passive).push_back(&c);
+    if (!layout::takesFocus(c.kind)) order.push_back(&c);
   }
-  std::stable_sort(focusable.begin(), focusable.end(),
-                   [](const Control* a, const Control* b) { return a->tabPosition < b->tabPosition; });
-  passive.insert(passive.end(), focusable.begin(), focusable.end());
-  return passive;
+  for (const std::size_t i : layout::kTabOrder) order.push_back(&layout::kControls[i]);
+  return order;
 }
 
 }  // namespace
@@ -91,13 +86,14 @@ void FltkView::build() {
         label->copy_label(std::string(c->caption).c_str());
         widget = label;
         if (c->model == ControlId::lblStat) lblStat_[static_cast<std::size_t>(c->index)] = label;
+        Label* shown = c->model ? model_.label(*c->model, c->index) : nullptr;
         if (c->model == ControlId::lblDelay) {
           lblDelay_ = label;
-          label->onDoubleClick = [this] { model_.lblDelay().userDoubleClick(); };
+          label->onDoubleClick = [shown] { shown->userDoubleClick(); };
         }
         if (c->model == ControlId::Label2) {
           label2_ = label;
-          label->onClick = [this] { model_.Label2().userClick(); };
+          label->onClick = [shown] { shown->userClick(); };
         }
         break;
       }
@@ -108,28 +104,17 @@ void FltkView::build() {
         if (c->model == ControlId::chkStart) {
           chkStart_ = button;
           button->selection_color(toFlColor(c->back));
-          bind(button, [this] {
-            model_.chkStart().userClick();
-            syncCheckBox(*chkStart_, model_.chkStart());
-          });
         } else {
-          const Index i = c->index;
-          chkButton_[static_cast<std::size_t>(i)] = button;
-          bind(button, [this, i] {
-            model_.chkButton(i)->userClick();
-            syncCheckBox(*chkButton_[static_cast<std::size_t>(i)], *model_.chkButton(i));
-          });
+          chkButton_[static_cast<std::size_t>(c->index)] = button;
         }
+        bindCheckBox(*button, *model_.checkBox(*c->model, c->index));
         break;
       }
       case Kind::checkBox:
         chkDblClick_ = new Fl_Check_Button(x, y, w, h);
         chkDblClick_->copy_label(std::string(c->caption).c_str());
         widget = chkDblClick_;
-        bind(chkDblClick_, [this] {
-          model_.chkDblClick().userClick();
-          syncCheckBox(*chkDblClick_, model_.chkDblClick());
-        });
+        bindCheckBox(*chkDblClick_, *model_.checkBox(*c->model, c->index));
         break;
       case Kind::optionButton: {
         const Index i = c->index;
@@ -181,6 +166,13 @@ void FltkView::bind(Fl_Widget* widget, std::function<void()> action) {
   callbacks_.push_back(std::make_unique<std::function<void()>>(std::move(action)));
   widget->callback([](Fl_Widget*, void* data) { (*static_cast<std::function<void()>*>(data))(); },
                    callbacks_.back().get());
+}
+
+void FltkView::bindCheckBox(Fl_Button& widget, CheckBox& box) {
+  bind(&widget, [this, &widget, &box] {
+    box.userClick();
+    syncCheckBox(widget, box);
+  });
 }
 
 void FltkView::syncCheckBox(Fl_Button& widget, const CheckBox& box) {

@@ -37,6 +37,8 @@ class FltkView final : public ModelObserver {
   // Runs `action` when the widget reports the user's action.
   void bind(Fl_Widget* widget, std::function<void()> action);
   void placeWindow();
+  // Forwards the widget's clicks to the box and shows what the box took.
+  void bindCheckBox(Fl_Button& widget, CheckBox& box);
   void syncCheckBox(Fl_Button& widget, const CheckBox& box);
   void syncOptions();
   void syncDelay();

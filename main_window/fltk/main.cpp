@@ -14,7 +14,7 @@
 #include "main_window/fltk/program_end.h"
 #include "main_window/fltk/tick_timer.h"
 #include "main_window/form_auto_click.h"
-#include "settings/ini_file_store.h"
+#include "settings/posix/ini_file_store.h"
 
 namespace {
 
@@ -69,10 +69,11 @@ int main() {
 
   form.model().load();
   view.show();
-  // Timer1: every tick counts as 15 ms, so it runs every 15 ms. While paused
+  // Timer1: every tick counts as 15 ms, so it runs that often. While paused
   // a tick only looks for Scroll Lock, so it may rest until a key or button
   // event arrives, or until the user presses Start.
-  fltk_view::TickTimer timer(std::chrono::milliseconds(15), [&form] { form.model().tick(); });
+  fltk_view::TickTimer timer(std::chrono::milliseconds(ClickEngine::kTickMs),
+                            [&form] { form.model().tick(); });
   timer.restBetweenInputs([&form, &desktop] {
     return form.model().chkStart().value() == 0 && !desktop->hasQueuedEvents();
   });

@@ -2,9 +2,10 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "click_engine/click_engine.h"
 #include "desktop/win32/wide_text.h"
 #include "main_window/win32/dpi.h"
 #include "main_window/win32/resource_ids.h"
@@ -23,7 +24,6 @@ constexpr wchar_t kWindowClass[] = L"formAutoClick";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
 constexpr UINT kTickMessage = WM_APP + 1;
-constexpr unsigned kTickPeriodMs = 15;
 constexpr int kFirstControlId = 100;
 
 // A push-like box with a face colour of its own is drawn by us: the themed
@@ -75,15 +75,13 @@ ControlClass classOf(const layout::Control& control) {
   return {WC_STATICW, 0, 0};
 }
 
-// The controls that have windows, in their tab order: Windows moves the
-// focus in the order in which the controls were made.
+// The controls that have windows: Windows moves the focus in the order in
+// which the controls were made, so those that take it come first, in the Tab
+// order. The labels overlap none of them.
 std::vector<std::size_t> creationOrder() {
-  std::vector<std::size_t> order;
+  std::vector<std::size_t> order(layout::kTabOrder.begin(), layout::kTabOrder.end());
   for (std::size_t i = 0; i < kControls.size(); ++i)
-    if (hasWindow(kControls[i])) order.push_back(i);
-  std::stable_sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) {
-    return kControls[a].tabPosition < kControls[b].tabPosition;
-  });
+    if (hasWindow(kControls[i]) && !layout::takesFocus(kControls[i].kind)) order.push_back(i);
   return order;
 }
 
@@ -143,10 +141,11 @@ void MainWindowView::show() {
     ShowWindow(window_, SW_SHOWMINNOACTIVE);
   } else {
     ShowWindow(window_, SW_SHOWNORMAL);
-    if (auto first = controlIndexOf(ControlId::chkButton, buttonLeft)) SetFocus(controls_[*first]);
+    if (auto first = layout::find(ControlId::chkButton, buttonLeft)) SetFocus(controls_[*first]);
   }
   UpdateWindow(window_);
-  timer_ = std::make_unique<TickTimer>(window_, kTickMessage, kTickPeriodMs);
+  timer_ = std::make_unique<TickTimer>(window_, kTickMessage,
+                                       static_cast<unsigned>(ClickEngine::kTickMs));
 }
 
 int MainWindowView::runMessageLoop() {
@@ -207,7 +206,7 @@ LRESULT MainWindowView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       } else if (HIWORD(wParam) == 0) {
         HWND focus = focusOnDeactivate_;
         if (focus == nullptr || !IsWindowEnabled(focus)) {
-          auto first = controlIndexOf(ControlId::chkButton, buttonLeft);
+          auto first = layout::find(ControlId::chkButton, buttonLeft);
           focus = first ? controls_[*first] : nullptr;
         }
         if (focus != nullptr) SetFocus(focus);
@@ -262,17 +261,17 @@ void MainWindowView::createControls() {
       SetScrollInfo(handle, SB_CTL, &range, FALSE);
     }
     if (const Label* label = labelOf(control); label != nullptr && !label->toolTipText().empty())
-      addToolTip(handle, i);
+      addToolTip(handle, *label);
   }
 }
 
-void MainWindowView::addToolTip(HWND label, std::size_t controlIndex) {
+void MainWindowView::addToolTip(HWND label, const Label& shown) {
   toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
                              instance_, nullptr);
   if (toolTip_ == nullptr) return;
-  toolTipText_ = widen(labelOf(kControls[controlIndex])->toolTipText());
+  toolTipText_ = widen(shown.toolTipText());
   TOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -315,15 +314,15 @@ void MainWindowView::onCommand(HWND control, WORD code) {
   switch (entry.kind) {
     case Kind::pushCheckBox:
     case Kind::checkBox:
-      if (code != BN_CLICKED) return;
-      if (CheckBox* box = checkBoxOf(entry)) box->userClick();
+      if (code != BN_CLICKED || !entry.model) return;
+      if (CheckBox* box = model_.checkBox(*entry.model, entry.index)) box->userClick();
       return;
     case Kind::optionButton:
       if (code != BN_CLICKED) return;
       if (OptionButton* option = model_.optSetting(entry.index)) option->userClick();
       return;
     case Kind::label:
-      if (Label* label = labelOf(entry)) {
+      if (Label* label = entry.model ? model_.label(*entry.model, entry.index) : nullptr) {
         if (code == STN_CLICKED) label->userClick();
         if (code == STN_DBLCLK) label->userDoubleClick();
       }
@@ -344,7 +343,7 @@ void MainWindowView::onScroll(WORD request) {
     case SB_LEFT: bar.userThumbRelease(ScrollBar::kMin); break;
     case SB_RIGHT: bar.userThumbRelease(ScrollBar::kMax); break;
     case SB_THUMBPOSITION: {
-      const auto i = controlIndexOf(ControlId::hsDelay, 0);
+      const auto i = layout::find(ControlId::hsDelay, 0);
       if (!i) break;
       SCROLLINFO track{};
       track.cbSize = sizeof track;
@@ -410,14 +409,14 @@ void MainWindowView::mirror(ControlId control, Index index) {
     case ControlId::chkButton:
     case ControlId::chkStart:
     case ControlId::chkDblClick:
-      if (const auto i = controlIndexOf(control, index)) mirrorCheckBox(*i);
+      if (const auto i = layout::find(control, index)) mirrorCheckBox(*i);
       break;
     case ControlId::optSetting: mirrorOptions(); break;
     case ControlId::hsDelay: mirrorScrollBar(); break;
     case ControlId::lblDelay:
     case ControlId::lblStat:
     case ControlId::Label2:
-      if (const auto i = controlIndexOf(control, index)) mirrorLabel(*i);
+      if (const auto i = layout::find(control, index)) mirrorLabel(*i);
       break;
     case ControlId::windowCaption:
       SetWindowTextW(window_, widen(model_.window().caption()).c_str());
@@ -450,7 +449,7 @@ void MainWindowView::mirrorCheckBox(std::size_t controlIndex) {
 
 void MainWindowView::mirrorOptions() {
   for (Index option = 0; option < 3; ++option) {
-    const auto i = controlIndexOf(ControlId::optSetting, option);
+    const auto i = layout::find(ControlId::optSetting, option);
     const OptionButton* button = model_.optSetting(option);
     if (!i || controls_[*i] == nullptr || button == nullptr) continue;
     HWND handle = controls_[*i];
@@ -464,7 +463,7 @@ void MainWindowView::mirrorOptions() {
 }
 
 void MainWindowView::mirrorScrollBar() {
-  const auto i = controlIndexOf(ControlId::hsDelay, 0);
+  const auto i = layout::find(ControlId::hsDelay, 0);
   if (!i || controls_[*i] == nullptr) return;
   SetScrollPos(controls_[*i], SB_CTL, model_.hsDelay().value(), TRUE);
 }
@@ -508,30 +507,12 @@ std::optional<std::size_t> MainWindowView::controlIndexOf(HWND control) const {
   return std::nullopt;
 }
 
-std::optional<std::size_t> MainWindowView::controlIndexOf(ControlId id, Index index) const {
-  for (std::size_t i = 0; i < kControls.size(); ++i)
-    if (kControls[i].model == id && kControls[i].index == index) return i;
-  return std::nullopt;
+const CheckBox* MainWindowView::checkBoxOf(const layout::Control& control) const {
+  return control.model ? std::as_const(model_).checkBox(*control.model, control.index) : nullptr;
 }
 
-CheckBox* MainWindowView::checkBoxOf(const layout::Control& control) const {
-  if (!control.model) return nullptr;
-  switch (*control.model) {
-    case ControlId::chkButton: return model_.chkButton(control.index);
-    case ControlId::chkStart: return &model_.chkStart();
-    case ControlId::chkDblClick: return &model_.chkDblClick();
-    default: return nullptr;
-  }
-}
-
-Label* MainWindowView::labelOf(const layout::Control& control) const {
-  if (!control.model) return nullptr;
-  switch (*control.model) {
-    case ControlId::lblStat: return model_.lblStat(control.index);
-    case ControlId::lblDelay: return &model_.lblDelay();
-    case ControlId::Label2: return &model_.Label2();
-    default: return nullptr;
-  }
+const Label* MainWindowView::labelOf(const layout::Control& control) const {
+  return control.model ? std::as_const(model_).label(*control.model, control.index) : nullptr;
 }
 
 std::wstring MainWindowView::textOf(std::size_t controlIndex) const {

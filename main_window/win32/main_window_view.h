@@ -43,7 +43,7 @@ class MainWindowView final : public ModelObserver {
   LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   void createControls();
-  void addToolTip(HWND label, std::size_t controlIndex);
+  void addToolTip(HWND label, const Label& shown);
   void placeControls();
   void applyDpi(unsigned dpi);
   void reportOuterSize();
@@ -66,9 +66,9 @@ class MainWindowView final : public ModelObserver {
   void mirrorWindowPosition();
 
   std::optional<std::size_t> controlIndexOf(HWND control) const;
-  std::optional<std::size_t> controlIndexOf(ControlId id, Index index) const;
-  CheckBox* checkBoxOf(const layout::Control& control) const;
-  Label* labelOf(const layout::Control& control) const;
+  // The model's control that a layout entry shows, for reading.
+  const CheckBox* checkBoxOf(const layout::Control& control) const;
+  const Label* labelOf(const layout::Control& control) const;
   std::wstring textOf(std::size_t controlIndex) const;
 
   HINSTANCE instance_;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "settings/ini_document.h"
-#include "settings/ini_file_store.h"
+#include "settings/posix/ini_file_store.h"
 #include "settings/settings_keys.h"
 
 namespace {

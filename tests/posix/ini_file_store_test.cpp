@@ -1,4 +1,4 @@
-#include "settings/ini_file_store.h"
+#include "settings/posix/ini_file_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
-#include "settings/ini_file_store.h"
+#include "settings/posix/ini_file_store.h"
 
 #include <cstdlib>
 
-#include "settings/posix/atomic_file.h"
 #include "settings/ini_document.h"
+#include "settings/posix/atomic_file.h"
 
 namespace pressomat {
 namespace {
