@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 
 #include "desktop/x11/x11_desktop_input.h"
@@ -14,31 +15,8 @@
 #include "main_window/fltk/program_end.h"
 #include "main_window/fltk/tick_timer.h"
 #include "main_window/form_auto_click.h"
+#include "main_window/model_change_listener.h"
 #include "settings/posix/ini_file_store.h"
-
-namespace {
-
-// Wakes the resting timer when Start is pressed in the window.
-class StartWatcher final : public pressomat::ModelObserver {
- public:
-  StartWatcher(pressomat::WindowModel& model, pressomat::fltk_view::TickTimer& timer)
-      : model_(model), timer_(timer) {
-    model_.addObserver(this);
-  }
-  ~StartWatcher() override { model_.removeObserver(this); }
-  StartWatcher(const StartWatcher&) = delete;
-  StartWatcher& operator=(const StartWatcher&) = delete;
-
-  void controlChanged(pressomat::ControlId control, pressomat::Index) override {
-    if (control == pressomat::ControlId::chkStart && model_.chkStart().value() != 0) timer_.wake();
-  }
-
- private:
-  pressomat::WindowModel& model_;
-  pressomat::fltk_view::TickTimer& timer_;
-};
-
-}  // namespace
 
 int main() {
   using namespace pressomat;
@@ -69,16 +47,20 @@ int main() {
 
   form.model().load();
   view.show();
-  // Timer1: every tick counts as 15 ms, so it runs that often. While paused
-  // a tick only looks for Scroll Lock, so it may rest until a key or button
-  // event arrives, or until the user presses Start.
+  // Timer1: every tick counts as 15 ms, so it runs that often. While the
+  // engine finds that no tick can click, it rests until a key or button
+  // event arrives or the window's model changes; events already read but
+  // not yet taken by a tick keep it ticking.
+  bool ticked = false;
   fltk_view::TickTimer timer(std::chrono::milliseconds(ClickEngine::kTickMs),
-                            [&form] { form.model().tick(); });
-  timer.restBetweenInputs([&form, &desktop] {
-    return form.model().chkStart().value() == 0 && !desktop->hasQueuedEvents();
+                            [&form, &ticked] { ticked = form.model().tick(); });
+  timer.restBetweenInputs([&form, &desktop, &ticked] {
+    return ticked && form.engine().mayRest() && !desktop->hasQueuedEvents();
   });
+  timer.onRestEnded(
+      [&form](std::int64_t dueTimes) { form.engine().accountRestedTicks(dueTimes); });
   desktop->onInput([&timer] { timer.inputArrived(); });
-  StartWatcher startWatcher(form.model(), timer);
+  const ModelChangeListener wakeOnChange(form.model(), [&timer] { timer.wake(); });
   timer.start();
   // Closing the window writes the six values: they reach the file together.
   store.holdWrites();

@@ -40,6 +40,7 @@ void TickTimer::start() { scheduleFromNow(); }
 void TickTimer::scheduleFromNow() {
   // The first expiry one period from now, then every period after it: the
   // kernel counts the period from each due time, not from when we woke.
+  beatStart_ = Clock::now();
   const itimerspec every{toTimespec(period_), toTimespec(period_)};
   timerfd_settime(fd_, 0, &every, nullptr);
 }
@@ -56,19 +57,31 @@ bool TickTimer::takeExpiries() {
 
 void TickTimer::wake() {
   if (!resting_) return;
-  resting_ = false;
+  endRest();
   scheduleFromNow();
 }
 
 bool TickTimer::restIfIdle() {
   resting_ = mayRest_ && mayRest_();
-  if (resting_) disarm();
-  return resting_;
+  if (!resting_) return false;
+  disarm();
+  // The tick just run stands for the last due time by now; any later ones
+  // it ran past are dropped, as when ticking.
+  const auto now = Clock::now();
+  restFrom_ = beatStart_ + (now - beatStart_) / period_ * period_;
+  return true;
+}
+
+void TickTimer::endRest() {
+  resting_ = false;
+  if (restEnded_) restEnded_((Clock::now() - restFrom_) / period_);
 }
 
 void TickTimer::inputArrived() {
   if (!resting_) return;
-  resting_ = false;
+  endRest();
+  // This tick stands for the next due time: the beat starts from it.
+  beatStart_ = Clock::now();
   tick_();
   if (!restIfIdle()) scheduleFromNow();
 }

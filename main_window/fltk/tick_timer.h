@@ -6,13 +6,14 @@
 // re-click's pause), the missed ticks are dropped rather than replayed and
 // the period starts again from now.
 //
-// While paused a tick only watches for Scroll Lock, so waking 66 times a
-// second then would cost CPU for nothing: after a tick that finds the timer
-// may rest, it waits for inputArrived() (a key or button event) or wake(),
-// then goes on as before.
+// While no tick can click (paused, for one), waking 66 times a second would
+// cost CPU for nothing: after a tick that finds the timer may rest, it waits
+// for inputArrived() (a key or button event) or wake(), tells how many due
+// times passed meanwhile, then goes on as before.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 namespace pressomat::fltk_view {
@@ -25,13 +26,20 @@ class TickTimer {
   TickTimer(const TickTimer&) = delete;
   TickTimer& operator=(const TickTimer&) = delete;
 
-  // After each tick, `mayRest` tells whether nothing but input can make the
-  // next tick do anything.
+  // After each tick, `mayRest` tells whether nothing but input or wake()
+  // can make a later tick do anything.
   void restBetweenInputs(std::function<bool()> mayRest) { mayRest_ = std::move(mayRest); }
+  // When a rest ends, `restEnded` hears how many due times of the period
+  // passed while it rested, before the tick that follows. Due times that
+  // passed while a tick ran are not among them: those are dropped.
+  void onRestEnded(std::function<void(std::int64_t dueTimes)> restEnded) {
+    restEnded_ = std::move(restEnded);
+  }
   void start();
   // Input arrived: a resting timer ticks at once.
   void inputArrived();
-  // Ends a rest: something other than input (the user's Start) needs ticks.
+  // Ends a rest: something other than input (a change in the window) may
+  // need ticks. The period starts again from now.
   void wake();
 
  private:
@@ -41,11 +49,18 @@ class TickTimer {
   // Whether the timer expired since the last look; forgets those expiries.
   bool takeExpiries();
   bool restIfIdle();
+  void endRest();
 
+  using Clock = std::chrono::steady_clock;
   std::chrono::microseconds period_;
   std::function<void()> tick_;
   std::function<bool()> mayRest_;
+  std::function<void(std::int64_t)> restEnded_;
   bool resting_ = false;
+  // The period's due times are beatStart_ plus whole periods.
+  Clock::time_point beatStart_;
+  // The due time of the last tick before the rest.
+  Clock::time_point restFrom_;
   int fd_;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -80,6 +81,45 @@ TEST_F(FltkTickTimerTest, RestsUntilInputOrWake) {
   const auto before = ticks_.size();
   timer_.inputArrived();  // not resting: input brings no extra tick
   EXPECT_EQ(ticks_.size(), before);
+}
+
+// The due times that passed while resting, counted from the tick before the
+// rest, reach the listener before the tick that follows.
+TEST_F(FltkTickTimerTest, AnEndedRestReportsTheDueTimesThatPassedInIt) {
+  std::vector<std::int64_t> reports;
+  std::size_t ticksAtReport = 0;
+  timer_.restBetweenInputs([] { return true; });
+  timer_.onRestEnded([&](std::int64_t dueTimes) {
+    reports.push_back(dueTimes);
+    ticksAtReport = ticks_.size();
+  });
+  timer_.start();
+  runFor(110ms);
+  ASSERT_EQ(ticks_.size(), 1u);
+  EXPECT_TRUE(reports.empty());
+
+  auto dueSince = [](Clock::time_point tick, Clock::time_point now) {
+    return static_cast<std::int64_t>((now - tick) / kPeriod);
+  };
+  const auto input = Clock::now();
+  timer_.inputArrived();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(ticksAtReport, 1u) << "reported before the tick that input brings";
+  // The first tick came a little after its due time, the report a little
+  // after `input`.
+  EXPECT_GE(reports[0], dueSince(ticks_[0], input) - 1);
+  EXPECT_LE(reports[0], dueSince(ticks_[0], input) + 1);
+
+  runFor(80ms);
+  const auto woken = Clock::now();
+  timer_.wake();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_GE(reports[1], dueSince(ticks_[1], woken) - 1);
+  EXPECT_LE(reports[1], dueSince(ticks_[1], woken) + 1);
+
+  timer_.wake();  // not resting: nothing to report
+  timer_.inputArrived();
+  EXPECT_EQ(reports.size(), 2u);
 }
 
 }  // namespace
