@@ -90,37 +90,46 @@ void reClick(WindowModel& form, DesktopInput& desktop, Index button, ScreenPoint
   addToCounter(form, button, 2);
 }
 
-}  // namespace
-
-void ClickEngine::Timer1_Timer(WindowModel& form, DesktopInput& desktop) {
-  // Paused or suspended, the next ticks change nothing until the user acts.
-  constexpr RestPlan kStill{RestPlan::Kind::still};
-  rest_ = {};
+// The hot keys: Scroll Lock toggles Start, and the tick goes on only while
+// started with neither Ctrl nor Shift down.
+bool clickingGoesOn(WindowModel& form, DesktopInput& desktop) {
   if (query(desktop, vk::kScroll) == key_state::kFreshPress) {
     CheckBox& start = form.chkStart();
     start.setValue(static_cast<CheckState>(std::abs(start.value() - 1)));
   }
-  if (form.chkStart().value() == 0) {
-    rest_ = kStill;
-    return;
-  }
-  if (query(desktop, vk::kControl) < 0 || query(desktop, vk::kShift) < 0) {
-    rest_ = kStill;
-    return;
-  }
+  if (form.chkStart().value() == 0) return false;
+  return query(desktop, vk::kControl) >= 0 && query(desktop, vk::kShift) >= 0;
+}
 
-  std::array<KeyState, kButtonCount> buttonState{};
-  for (std::size_t i = 0; i < kButtonCount; ++i) {
-    buttonState[i] = query(desktop, kButtons[i].virtualKey);
-  }
+// Left, middle, right, in this order, whatever the boxes hold.
+std::array<KeyState, kButtonCount> sampleButtons(DesktopInput& desktop) {
+  std::array<KeyState, kButtonCount> samples{};
+  for (std::size_t i = 0; i < kButtonCount; ++i) samples[i] = query(desktop, kButtons[i].virtualKey);
+  return samples;
+}
 
-  const auto mode = static_cast<ClickMode>(form.selectedOption());
-  const std::int32_t delay = form.hsDelay().value();
+// A button is chosen while its box holds exactly 1.
+std::array<bool, kButtonCount> chosenButtons(const WindowModel& form) {
   std::array<bool, kButtonCount> chosen{};
   for (Index i = 0; i < kButtonCount; ++i) {
     const CheckBox* box = form.chkButton(i);
     chosen[static_cast<std::size_t>(i)] = box != nullptr && box->value() == 1;
   }
+  return chosen;
+}
+
+}  // namespace
+
+void ClickEngine::Timer1_Timer(WindowModel& form, DesktopInput& desktop) {
+  if (!clickingGoesOn(form, desktop)) {
+    // Paused or suspended: the next ticks change nothing until the user acts.
+    rest_ = {RestPlan::Kind::still};
+    return;
+  }
+  const auto buttonState = sampleButtons(desktop);
+  const auto mode = static_cast<ClickMode>(form.selectedOption());
+  const std::int32_t delay = form.hsDelay().value();
+  const auto chosen = chosenButtons(form);
 
   if (mode == modeAutoOnOff) {
     for (const KeyState state : buttonState) {

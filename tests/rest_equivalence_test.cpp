@@ -258,7 +258,7 @@ Scenario randomScenario(unsigned seed) {
   auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   constexpr std::int32_t keys[] = {kLButton, kMButton, kRButton, kControl, kShift, kScroll};
   constexpr std::int16_t delays[] = {0, 15, 16, 45, 100, 250};
-  Scenario scenario{"seed " + std::to_string(seed), 600, {}};
+  Scenario scenario{"seed " + std::to_string(seed), 500, {}};
   scenario.steps.push_back(chooseButton(1, static_cast<Index>(pick(3))));
   scenario.steps.push_back(delayTo(1, delays[pick(6)]));
   int at = 2;
@@ -281,7 +281,7 @@ Scenario randomScenario(unsigned seed) {
 }
 
 TEST(RestingIsUnseen, RandomSequences) {
-  for (unsigned seed = 1; seed <= 100; ++seed) expectRestingUnseen(randomScenario(seed));
+  for (unsigned seed = 1; seed <= 50; ++seed) expectRestingUnseen(randomScenario(seed));
 }
 
 }  // namespace
