@@ -34,7 +34,9 @@ class ClickEngine {
   //   accountRestedTicks() gets the number of due times that passed while
   //   it rested; the next tick then runs as usual.
   // Due times the machine never gave the program (a stall) are not rested
-  // ones: they never count, as ticks are not stored up.
+  // ones: they never count, as ticks are not stored up. Both calls belong on
+  // the window's thread, like the tick; a timer thread only counts the due
+  // times.
   bool mayRest() const { return rest_.mayRest(); }
   void accountRestedTicks(std::int64_t dueTimes);
 
