@@ -119,7 +119,9 @@ void HoldGrabPlan::letGo(int device, Mouse& mouse, Steps& steps) {
 
 HoldGrabPlan::Steps HoldGrabPlan::settle() {
   Steps steps;
-  for (auto& [device, mouse] : mice_) {
+  for (auto& entry : mice_) {
+    const int device = entry.first;
+    Mouse& mouse = entry.second;
     if (!armed_) {
       letGo(device, mouse, steps);
       continue;

@@ -13,6 +13,8 @@
 namespace pressomat::evdev {
 namespace {
 
+constexpr unsigned int kMouseButtons[] = {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT};
+
 class UinputDevice final : public VirtualDevice {
  public:
   explicit UinputDevice(libevdev_uinput* device)
@@ -78,7 +80,7 @@ VirtualDeviceMaker::Made UinputDeviceMaker::makeMouse() {
   libevdev* mouse = libevdev_new();
   libevdev_set_name(mouse, "Pressomat! virtual mouse");
   libevdev_set_id_bustype(mouse, BUS_VIRTUAL);
-  for (unsigned int button : {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT}) {
+  for (unsigned int button : kMouseButtons) {
     libevdev_enable_event_code(mouse, EV_KEY, button, nullptr);
   }
   // Buttons alone would make a keyboard of it in the desktop's eyes.

@@ -14,6 +14,8 @@
 namespace pressomat::evdev {
 namespace {
 
+constexpr unsigned int kMouseButtons[] = {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT};
+
 struct Opened {
   int fd = -1;
   libevdev* device = nullptr;
@@ -45,7 +47,7 @@ TEST_F(UinputDevices, TheVirtualMouseIsAPointerWhoseClicksArriveAtItsNode) {
   Opened mouse;
   open(made.device->node(), mouse);
   EXPECT_STREQ(libevdev_get_name(mouse.device), "Pressomat! virtual mouse");
-  for (unsigned int code : {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT}) {
+  for (unsigned int code : kMouseButtons) {
     EXPECT_TRUE(libevdev_has_event_code(mouse.device, EV_KEY, code)) << code;
   }
   EXPECT_TRUE(libevdev_has_event_code(mouse.device, EV_REL, REL_X));
