@@ -20,6 +20,14 @@ constexpr ButtonEvent kButtonEvents[] = {
     {mouse_flag::kRightDown, BTN_RIGHT, true},   {mouse_flag::kRightUp, BTN_RIGHT, false},
 };
 
+std::set<int> keysHeld(const libevdev* device) {
+  std::set<int> held;
+  for (unsigned int code = 0; code < KEY_CNT; ++code) {
+    if (libevdev_get_event_value(device, EV_KEY, code) == 1) held.insert(static_cast<int>(code));
+  }
+  return held;
+}
+
 }  // namespace
 
 EvdevDesktopInput::EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
@@ -38,15 +46,8 @@ EvdevDesktopInput::EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
 EvdevDesktopInput::~EvdevDesktopInput() { letGoOfEverything(); }
 
 void EvdevDesktopInput::deviceOpened(const InputDevice& device) {
-  std::set<int> held;
-  std::vector<int> watchedHeld;
-  for (int code = 0; code < KEY_CNT; ++code) {
-    if (libevdev_get_event_value(device.device, EV_KEY, static_cast<unsigned int>(code)) == 1) {
-      held.insert(code);
-      if (UserInputState::watched(code)) watchedHeld.push_back(code);
-    }
-  }
-  state_.deviceOpened(device.id, watchedHeld);
+  const std::set<int> held = keysHeld(device.device);
+  state_.deviceOpened(device.id, std::vector<int>(held.begin(), held.end()));
   if (device.roles.mouseButtons) plan_.mouseOpened(device.id, held);
   inputChanged_ = true;
 }

@@ -17,20 +17,6 @@ std::vector<UserInputState::Key> UserInputState::initialKeys() {
   };
 }
 
-bool UserInputState::watched(int code) {
-  switch (code) {
-    case BTN_LEFT:
-    case BTN_MIDDLE:
-    case BTN_RIGHT:
-    case KEY_LEFTCTRL:
-    case KEY_RIGHTCTRL:
-    case KEY_LEFTSHIFT:
-    case KEY_RIGHTSHIFT:
-    case KEY_SCROLLLOCK: return true;
-    default: return false;
-  }
-}
-
 UserInputState::Key* UserInputState::keyFor(int code) {
   for (Key& key : keys_) {
     if (std::find(key.codes.begin(), key.codes.end(), code) != key.codes.end()) return &key;
@@ -42,7 +28,7 @@ void UserInputState::deviceOpened(int device, const std::vector<int>& heldCodes)
   std::set<int>& held = held_[device];
   held.clear();
   for (int code : heldCodes) {
-    if (watched(code)) held.insert(code);
+    if (keyFor(code)) held.insert(code);
   }
 }
 

@@ -21,10 +21,7 @@ namespace pressomat::evdev {
 
 class UserInputState {
  public:
-  // Whether `code` (an evdev key or button code) is one we keep.
-  static bool watched(int code);
-
-  // A device read for the first time, with the watched codes it holds.
+  // A device read for the first time, with the codes it holds.
   void deviceOpened(int device, const std::vector<int>& heldCodes);
   // A key event of a device: value 0 release, 1 press, 2 autorepeat. True
   // when it changed a watched key.
