@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "tests/e2e/linux/program_fixture.h"
-#include "tests/e2e/linux/stand_in_mouse.h"
+#include "tests/support/stand_in_mouse.h"
 
 namespace pressomat::e2e {
 namespace {
