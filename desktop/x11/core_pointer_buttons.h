@@ -3,8 +3,10 @@
 // any device puts a button down; a release lets it up only when no other
 // device attached to the core pointer still holds it. Each raw event of a
 // master names its source device, so what every device holds is known.
-// Devices cut off from the core pointer (a grabbed mouse floats) send no
-// such events; a fresh server state settles what they left behind.
+// (When a device of the user's lets go of a button, the server lets go of
+// our XTest device's press of it too, and reports that as a raw release of
+// its own.) Devices cut off from the core pointer (a grabbed mouse floats)
+// send no such events; a fresh server state settles what they left behind.
 #pragma once
 
 #include <bitset>

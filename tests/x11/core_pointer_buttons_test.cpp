@@ -44,11 +44,11 @@ TEST(CorePointerButtons, AButtonIsUpOnlyWhenNoDeviceHoldsIt) {
          p.release(kXTest, kLeft);
        },
        true},
-      {"the mouse lets go while our press holds it",
+      {"the tablet lets go while the mouse holds it",
        [](auto& p) {
          p.press(kMouse, kLeft);
-         p.press(kXTest, kLeft);
-         p.release(kMouse, kLeft);
+         p.press(kTablet, kLeft);
+         p.release(kTablet, kLeft);
        },
        true},
       {"both let go",

@@ -36,18 +36,23 @@ TEST(X11DesktopInput, TicksAskTheServerNothingWhileEventsTellAll) {
   Display* connection = desktop.display();
   const unsigned long before = XNextRequest(connection);
 
-  // A hundred ticks of six queries, the hand pressing keys now and then:
+  // Ticks of six queries 15 ms apart, the hand pressing keys between them:
   // each reading comes from the events, none from a request.
-  for (int tick = 0; tick < 100; ++tick) {
+  auto tick = [&] {
+    std::this_thread::sleep_for(15ms);
     for (const std::int32_t key : vk::kAll) desktop.GetAsyncKeyState(key);
-  }
+  };
+  for (int i = 0; i < 10; ++i) tick();
   hand.press(HandKey::leftControl);
   EXPECT_EQ(queryUntil(desktop, vk::kControl, key_state::kFreshPress), key_state::kFreshPress);
+  for (int i = 0; i < 5; ++i) tick();
+  EXPECT_EQ(desktop.GetAsyncKeyState(vk::kControl), key_state::kDown);
   hand.press(HandKey::scrollLock);
   hand.release(HandKey::scrollLock);
   EXPECT_EQ(queryUntil(desktop, vk::kScroll, key_state::kTapped), key_state::kTapped);
   hand.release(HandKey::leftControl);
   EXPECT_EQ(queryUntil(desktop, vk::kControl, key_state::kUp), key_state::kUp);
+  for (int i = 0; i < 5; ++i) tick();
 
   EXPECT_EQ(XNextRequest(connection) - before, 0u) << "requests sent by the queries";
 }
@@ -70,25 +75,37 @@ TEST(X11DesktopInput, KeysAndButtonsReadWhileThePointerIsOnAnotherScreen) {
 }
 
 TEST(X11DesktopInput, AButtonTheUserLetGoOfIsNotLeftPressedByOurReClick) {
-  // The user holds the left button on a mouse and lets go after our
-  // release and before our press: the server swallowed our release, and our
-  // press now holds the button alone.
-  X11Hand hand;
-  X11DesktopInput& desktop = hand.desktop();
-  hand.press(HandKey::leftButton);
-  hand.settle();
-  ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress);
-  desktop.mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0);
-  hand.settle();
-  EXPECT_TRUE(hand.pointerShowsDown(1)) << "the mouse holds it against our release";
-  hand.release(HandKey::leftButton);
-  desktop.mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0);
-  hand.settle();
-  ASSERT_TRUE(hand.pointerShowsDown(1)) << "by our press alone";
+  // The user holds the left button on a mouse, which keeps it down against
+  // our release. Let go between our release and our press, our press holds
+  // the button alone and the next query must release it. Let go after our
+  // re-click, the server lets go of our press with it.
+  const struct Case {
+    const char* name;
+    bool letGoBeforeOurPress;
+  } cases[] = {{"let go between our release and press", true},
+               {"let go after our re-click", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    X11Hand hand;
+    X11DesktopInput& desktop = hand.desktop();
+    hand.press(HandKey::leftButton);
+    hand.settle();
+    ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress);
+    desktop.mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0);
+    hand.settle();
+    EXPECT_TRUE(hand.pointerShowsDown(1)) << "the mouse holds it against our release";
+    if (c.letGoBeforeOurPress) hand.release(HandKey::leftButton);
+    desktop.mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0);
+    hand.settle();
+    if (!c.letGoBeforeOurPress) hand.release(HandKey::leftButton);
+    hand.settle();
+    EXPECT_EQ(hand.pointerShowsDown(1), c.letGoBeforeOurPress) << "held by our press alone";
 
-  EXPECT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kUp);
-  hand.settle();
-  EXPECT_FALSE(hand.pointerShowsDown(1)) << "released by the query that saw the user let go";
+    EXPECT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kUp);
+    hand.settle();
+    EXPECT_FALSE(hand.pointerShowsDown(1)) << "left pressed after the user let go";
+    EXPECT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kUp);
+  }
 }
 
 }  // namespace
