@@ -58,7 +58,7 @@ void LinuxProgramFixture::SetUp() {
   fs::create_directories(home_ / "config");
   fs::create_directories(home_ / "runtime");
   chmod((home_ / "runtime").c_str(), 0700);
-  xvfb_ = std::make_unique<XvfbServer>();
+  xvfb_ = std::make_unique<XvfbServer>(XvfbServer::Lifetime::endsWithLastClient, screens_);
   client_ = std::make_unique<XTestClient>(xvfb_->display());
 }
 

@@ -70,6 +70,8 @@ class LinuxProgramFixture : public ::testing::Test {
   void clickInWindow(Window window, int x, int y, int clicks = 1);
   std::vector<Time> recordPresses(std::chrono::milliseconds duration);
 
+  // How many screens the test's Xvfb has; a test's constructor may ask for more.
+  int screens_ = 1;
   std::unique_ptr<test_support::TempFolder> homeFolder_;
   std::filesystem::path home_;  // homeFolder_'s path
   std::unique_ptr<XvfbServer> xvfb_;
