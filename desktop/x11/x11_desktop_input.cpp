@@ -39,7 +39,10 @@ std::unique_ptr<X11DesktopInput> X11DesktopInput::open(const std::string& displa
 }
 
 X11DesktopInput::X11DesktopInput(Display* display, int xiOpcode)
-    : display_(display), xiOpcode_(xiOpcode), injector_(display), grabs_(display, injector_, state_) {
+    : display_(display),
+      xiOpcode_(xiOpcode),
+      injector_(display),
+      grabs_(display, injector_, state_) {
   loadKeyboardMapping();
   state_.setPointerMapping(x11::askPointerMapping(display_));
   selectEvents();

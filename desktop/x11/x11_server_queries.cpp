@@ -45,7 +45,9 @@ std::optional<ServerInputState> askInputState(Display* display) {
     const auto role = pointerRole(devices[i].use);
     if (!role || !hasButtons(devices[i])) continue;
     ServerInputState::PointerDevice device{devices[i].deviceid, *role, {}};
-    forEachButtonDown(devices[i], [&](int b) { device.physicalButtonsDown[static_cast<std::size_t>(b)] = true; });
+    forEachButtonDown(devices[i], [&](int b) {
+      device.physicalButtonsDown[static_cast<std::size_t>(b)] = true;
+    });
     state.pointers.push_back(device);
   }
   XIFreeDeviceInfo(devices);

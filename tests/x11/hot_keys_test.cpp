@@ -66,7 +66,8 @@ TEST(HotKeys, ThePressedBitIsPerKeyAndClearedOnlyByItsOwnQuery) {
   keys.keyEvent(kLeftShift, true);
   EXPECT_EQ(keys.take(HotKey::shift), key_state::kFreshPress);
   EXPECT_EQ(keys.take(HotKey::control), key_state::kUp);
-  EXPECT_EQ(keys.take(HotKey::scrollLock), key_state::kTapped) << "untouched by the others' queries";
+  EXPECT_EQ(keys.take(HotKey::scrollLock), key_state::kTapped)
+      << "untouched by the others' queries";
   EXPECT_EQ(keys.take(HotKey::scrollLock), key_state::kUp);
 }
 
