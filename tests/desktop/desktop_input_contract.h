@@ -11,7 +11,7 @@
 //   bool pointerShowsDown(int logicalButton);
 //   void movePointer(ScreenPoint to);
 //
-// A backend's test instantiates the suite with its rig:
+// A backend's test instantiates the suite with its rig, in this namespace:
 //   INSTANTIATE_TYPED_TEST_SUITE_P(Fake, DesktopInputContract, FakeHand);
 #pragma once
 
