@@ -6,7 +6,6 @@
 #include "tests/desktop/desktop_input_contract.h"
 
 namespace pressomat::contract {
-namespace {
 
 // The hand is the script; the pointer shows what was last sent of each
 // button.
@@ -41,8 +40,6 @@ class FakeHand {
 
   FakeDesktopInput desktop_;
 };
-
-}  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Fake, DesktopInputContract, FakeHand);
 
