@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "settings/ini_document.h"
+#include "tests/support/control_place.h"
 
 namespace pressomat::e2e {
 
@@ -30,7 +31,7 @@ std::string settingsText(const SixValues& values) {
 std::vector<Time> pressTimes(const std::vector<ButtonEvent>& events, unsigned int button) {
   std::vector<Time> times;
   for (const ButtonEvent& e : events) {
-    if (e.press && e.button == button) times.push_back(e.serverTime);
+    if (e.press && e.button == button) times.push_back(e.serverMs);
   }
   return times;
 }
@@ -82,24 +83,38 @@ fs::path LinuxProgramFixture::settingsFile() const {
 }
 
 ChildProcess& LinuxProgramFixture::startProgram(const std::vector<std::string>& launcher,
-                                                const std::string& stderrFile) {
+                                                const std::string& outputFile) {
   std::vector<std::string> argv(launcher);
   argv.push_back(PRESSOMAT_PROGRAM);
-  programs_.emplace_back(std::make_unique<ChildProcess>(argv, environment(), stderrFile));
+  programs_.emplace_back(
+      std::make_unique<ChildProcess>(argv, environment(), ChildOptions{.outputFile = outputFile}));
   return *programs_.back();
 }
 
-Window LinuxProgramFixture::startAndWaitForWindow(const std::string& stderrFile) {
-  startProgram({}, stderrFile);
+Window LinuxProgramFixture::startAndWaitForWindow(const std::string& outputFile) {
+  startProgram({}, outputFile);
   const auto window = client_->waitForWindowOfClass(kProgramClass, 15s);
   if (!window) throw std::runtime_error("the program's window did not show");
   return *window;
 }
 
+Window LinuxProgramFixture::startClicking(const std::string& settings,
+                                          const std::string& outputFile) {
+  writeFile(settingsFile(), settings);
+  const Window window = startAndWaitForWindow(outputFile);
+  const std::string caption = client_->waitForWindowName(window, kStarted, 5s);
+  if (caption != kStarted) {
+    throw std::runtime_error("the program did not start clicking; its caption: " + caption);
+  }
+  pointAtRecorder();
+  return window;
+}
+
 void LinuxProgramFixture::xdotool(const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
-  ASSERT_EQ(runTool(argv, environment()), 0) << "xdotool " << args.front();
+  const RunResult run = runToEnd(argv, environment());
+  ASSERT_EQ(run.exitCode, 0) << "xdotool " << args.front() << ": " << run.output;
 }
 
 void LinuxProgramFixture::tapKey(const std::string& key) {
@@ -115,13 +130,16 @@ void LinuxProgramFixture::clickButton(int button) {
 }
 
 void LinuxProgramFixture::pointAtRecorder() {
-  client_->openRecorder(kRecorderX, kRecorderY, kRecorderSize, kRecorderSize);
+  if (!recorderOpen_) client_->openRecorder(kRecorderX, kRecorderY, kRecorderSize, kRecorderSize);
+  recorderOpen_ = true;
   xdotool({"mousemove", std::to_string(kTargetX), std::to_string(kTargetY)});
 }
 
-void LinuxProgramFixture::clickInWindow(Window window, int x, int y, int clicks) {
-  const auto g = client_->geometry(window);
-  xdotool({"mousemove", std::to_string(g.x + x), std::to_string(g.y + y)});
+void LinuxProgramFixture::clickControl(Window window, std::string_view control, int clicks) {
+  const auto origin = client_->geometry(window);
+  const auto place = test_support::controlPlace(control);
+  xdotool({"mousemove", std::to_string(origin.x + place.centreX()),
+           std::to_string(origin.y + place.centreY())});
   xdotool({"click", "--repeat", std::to_string(clicks), "--delay", "60", "1"});
 }
 

@@ -21,17 +21,12 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr const char* kStarted = "Pressomat! [Started]";
-
 class RealMouse : public LinuxProgramFixture {
  protected:
   void SetUp() override {
     LinuxProgramFixture::SetUp();
     if (HasFatalFailure()) return;
-    // Left button, clicked every 100 ms while held.
-    writeFile(settingsFile(), "[Settings]\nLeftButton=1\nDelay=100\nOption=1\n");
     mouse_ = std::make_unique<StandInMouse>(xvfb_->display());
-    client_->openRecorder(kRecorderX, kRecorderY, kRecorderSize, kRecorderSize);
   }
 
   void TearDown() override {
@@ -42,17 +37,14 @@ class RealMouse : public LinuxProgramFixture {
     LinuxProgramFixture::TearDown();
   }
 
-  fs::path stderrFile() const { return home_ / "stderr.txt"; }
+  fs::path outputFile() const { return home_ / "output.txt"; }
   ChildProcess& program() { return *programs_.back(); }
 
-  // Starts the program, running, and puts the pointer over the target.
+  // Starts the program clicking the left button every 100 ms while it is
+  // held, the pointer over the target.
   Window startClicker() {
-    const Window window = startAndWaitForWindow(stderrFile().string());
-    if (client_->waitForWindowName(window, kStarted, 5s) != kStarted) {
-      throw std::runtime_error("the program did not start running");
-    }
-    xdotool({"mousemove", std::to_string(kTargetX), std::to_string(kTargetY)});
-    return window;
+    return startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=1\n",
+                         outputFile().string());
   }
 
   // The program let go of the mouse and holds no button itself.
@@ -153,7 +145,7 @@ TEST_F(RealMouse, ALostDisplayEndsItPromptlyWithOneLine) {
   EXPECT_EQ(*status, 1);
   EXPECT_LT(took, 1s) << "it ends promptly";
 
-  EXPECT_EQ(readFile(stderrFile()), "Pressomat!: lost the connection to the X display; ending.\n");
+  EXPECT_EQ(readFile(outputFile()), "Pressomat!: lost the connection to the X display; ending.\n");
 }
 
 TEST_F(RealMouse, ADroppedConnectionEndsItAndLetsGoOfTheMouse) {
@@ -170,7 +162,7 @@ TEST_F(RealMouse, ADroppedConnectionEndsItAndLetsGoOfTheMouse) {
   mouse_->release(Button1);
   EXPECT_TRUE(eventually([&] { return client_->pointerButtons() == 0; }, 1s));
 
-  EXPECT_EQ(readFile(stderrFile()), "Pressomat!: lost the connection to the X display; ending.\n");
+  EXPECT_EQ(readFile(outputFile()), "Pressomat!: lost the connection to the X display; ending.\n");
 }
 
 }  // namespace
