@@ -27,11 +27,12 @@ class FileActions {
   FileActions& operator=(const FileActions&) = delete;
 
   void emptyInput() { posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0); }
-  void outputTo(const std::string& file) {
-    posix_spawn_file_actions_addopen(&actions_, 1, file.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                     0644);
-    posix_spawn_file_actions_adddup2(&actions_, 1, 2);
+  // Appends what goes to `descriptor` (1 or 2) to `file`.
+  void appendTo(int descriptor, const std::string& file) {
+    posix_spawn_file_actions_addopen(&actions_, descriptor, file.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
   }
+  void errorWithOutput() { posix_spawn_file_actions_adddup2(&actions_, 1, 2); }
   void outputTo(int descriptor) {
     posix_spawn_file_actions_adddup2(&actions_, descriptor, 1);
     posix_spawn_file_actions_adddup2(&actions_, descriptor, 2);
@@ -102,7 +103,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
     : ownProcessGroup_(options.ownProcessGroup) {
   FileActions actions;
   actions.emptyInput();
-  if (!options.outputFile.empty()) actions.outputTo(options.outputFile);
+  if (!options.outputFile.empty()) actions.appendTo(1, options.outputFile);
+  if (!options.errorFile.empty() && options.errorFile == options.outputFile) {
+    actions.errorWithOutput();  // one stream of both, in the order written
+  } else if (!options.errorFile.empty()) {
+    actions.appendTo(2, options.errorFile);
+  }
   pid_ = spawn(argv, env, actions, ownProcessGroup_);
 }
 

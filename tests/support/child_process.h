@@ -20,8 +20,10 @@ Environment environmentWith(const Environment& changes);
 
 // How a background child starts. Its standard input is always empty.
 struct ChildOptions {
-  // Where its standard output and error go, appended; empty: to ours.
+  // Where its standard output goes, appended; empty: to ours.
   std::string outputFile;
+  // Where its standard error goes, likewise; it may be the same file.
+  std::string errorFile;
   // It leads a process group of its own, so that ending it ends what it
   // started too (Wine starts a process for each Windows program). Left
   // off, it stays in ours and so ends with us on Ctrl+C.

@@ -91,7 +91,7 @@ TEST(ChildProcess, KillEndsItsWholeProcessGroupAtOnce) {
   test_support::TempFolder folder;
   const auto output = folder.path() / "output.txt";
   ChildProcess child(shell("trap '' TERM; sleep 30 & echo $!; wait"), environmentWith({}),
-                     {.outputFile = output.string(), .ownProcessGroup = true});
+                     {.outputFile = output.string(), .errorFile = {}, .ownProcessGroup = true});
   std::string printed;
   const auto deadline = Clock::now() + 2s;
   while ((printed = test_support::readFile(output)).empty() && Clock::now() < deadline) {
@@ -106,15 +106,35 @@ TEST(ChildProcess, KillEndsItsWholeProcessGroupAtOnce) {
   EXPECT_TRUE(ended(sleeper)) << "what it started still runs";
 }
 
-TEST(ChildProcess, AppendsBothOutputStreamsOfEachRunToItsFile) {
-  test_support::TempFolder folder;
-  const auto output = folder.path() / "output.txt";
-  for (const char* run : {"first", "second"}) {
-    ChildProcess child(shell(std::string("echo ") + run + "; echo " + run + "-err >&2"),
-                       environmentWith({}), {.outputFile = output.string()});
-    ASSERT_EQ(child.waitFor(5s), 0);
+TEST(ChildProcess, AppendsEachRunsOutputAndErrorToTheirFiles) {
+  struct Case {
+    const char* what;
+    const char* outputFile;
+    const char* errorFile;
+    const char* output;  // what the output file holds after two runs
+    const char* error;   // and the error file
+  } cases[] = {
+      {"one file", "log.txt", "log.txt", "1 out\n1 err\n2 out\n2 err\n",
+       "1 out\n1 err\n2 out\n2 err\n"},
+      {"a file each", "out.txt", "err.txt", "1 out\n2 out\n", "1 err\n2 err\n"},
+      {"the error only", "", "err.txt", "", "1 err\n2 err\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::TempFolder folder;
+    const auto path = [&folder](const char* name) {
+      return *name ? (folder.path() / name).string() : std::string();
+    };
+    for (const char* run : {"1", "2"}) {
+      // With no output file its output goes to ours, unread.
+      ChildProcess child(shell(std::string("echo ") + run + " out; echo " + run + " err >&2"),
+                         environmentWith({}),
+                         {.outputFile = path(c.outputFile), .errorFile = path(c.errorFile)});
+      ASSERT_EQ(child.waitFor(5s), 0);
+    }
+    EXPECT_EQ(*c.outputFile ? test_support::readFile(path(c.outputFile)) : "", c.output);
+    EXPECT_EQ(test_support::readFile(path(c.errorFile)), c.error);
   }
-  EXPECT_EQ(test_support::readFile(output), "first\nfirst-err\nsecond\nsecond-err\n");
 }
 
 }  // namespace

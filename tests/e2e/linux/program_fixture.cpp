@@ -72,10 +72,15 @@ void LinuxProgramFixture::TearDown() {
 
 Environment LinuxProgramFixture::environment() const {
   // Its own runtime folder, so tests running side by side do not meet each
-  // other's single-instance lock.
-  return environmentWith({{"DISPLAY", xvfb_->display()},
-                          {"XDG_CONFIG_HOME", (home_ / "config").string()},
-                          {"XDG_RUNTIME_DIR", (home_ / "runtime").string()}});
+  // other's single-instance lock. An X11 session whatever session runs the
+  // tests, so the program reads input through the X server.
+  Environment changes{{"DISPLAY", xvfb_->display()},
+                      {"XDG_CONFIG_HOME", (home_ / "config").string()},
+                      {"XDG_RUNTIME_DIR", (home_ / "runtime").string()},
+                      {"WAYLAND_DISPLAY", ""},
+                      {"XDG_SESSION_TYPE", ""}};
+  for (const auto& [name, value] : environmentChanges_) changes[name] = value;
+  return environmentWith(changes);
 }
 
 fs::path LinuxProgramFixture::settingsFile() const {
@@ -83,25 +88,28 @@ fs::path LinuxProgramFixture::settingsFile() const {
 }
 
 ChildProcess& LinuxProgramFixture::startProgram(const std::vector<std::string>& launcher,
-                                                const std::string& outputFile) {
+                                                const std::string& stderrFile,
+                                                const std::vector<std::string>& programArguments) {
   std::vector<std::string> argv(launcher);
   argv.push_back(PRESSOMAT_PROGRAM);
-  programs_.emplace_back(
-      std::make_unique<ChildProcess>(argv, environment(), ChildOptions{.outputFile = outputFile}));
+  argv.insert(argv.end(), programArguments.begin(), programArguments.end());
+  ChildOptions options;
+  options.errorFile = stderrFile;
+  programs_.emplace_back(std::make_unique<ChildProcess>(argv, environment(), options));
   return *programs_.back();
 }
 
-Window LinuxProgramFixture::startAndWaitForWindow(const std::string& outputFile) {
-  startProgram({}, outputFile);
+Window LinuxProgramFixture::startAndWaitForWindow(const std::string& stderrFile) {
+  startProgram({}, stderrFile);
   const auto window = client_->waitForWindowOfClass(kProgramClass, 15s);
   if (!window) throw std::runtime_error("the program's window did not show");
   return *window;
 }
 
 Window LinuxProgramFixture::startClicking(const std::string& settings,
-                                          const std::string& outputFile) {
+                                          const std::string& stderrFile) {
   writeFile(settingsFile(), settings);
-  const Window window = startAndWaitForWindow(outputFile);
+  const Window window = startAndWaitForWindow(stderrFile);
   const std::string caption = client_->waitForWindowName(window, kStarted, 5s);
   if (caption != kStarted) {
     throw std::runtime_error("the program did not start clicking; its caption: " + caption);

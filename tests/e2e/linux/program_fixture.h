@@ -58,16 +58,17 @@ class LinuxProgramFixture : public ::testing::Test {
   std::filesystem::path settingsFile() const;
 
   // Starts the program, through `launcher` (a command that runs the rest of
-  // its arguments) when one is given, its output into `outputFile` when one
-  // is given.
+  // its arguments) when one is given, its standard error into `stderrFile`
+  // when one is given, with `programArguments` after its name.
   ChildProcess& startProgram(const std::vector<std::string>& launcher = {},
-                             const std::string& outputFile = {});
-  Window startAndWaitForWindow(const std::string& outputFile = {});
+                             const std::string& stderrFile = {},
+                             const std::vector<std::string>& programArguments = {});
+  Window startAndWaitForWindow(const std::string& stderrFile = {});
   // Where every test of the clicking begins: saves `settings` (a saved
   // active mode starts clicking at once), starts the program, waits until
   // its caption says it clicks, and puts the pointer on the recording
   // window. Throws when the program does not start clicking.
-  Window startClicking(const std::string& settings, const std::string& outputFile = {});
+  Window startClicking(const std::string& settings, const std::string& stderrFile = {});
 
   void xdotool(const std::vector<std::string>& args);
   // A person's key press or click: held long enough for a tick to see it.
@@ -79,6 +80,9 @@ class LinuxProgramFixture : public ::testing::Test {
   void clickControl(Window window, std::string_view control, int clicks = 1);
   std::vector<Time> recordPresses(std::chrono::milliseconds duration);
 
+  // Set before starting the program: what its environment has besides the
+  // display and the temporary folders.
+  Environment environmentChanges_;
   std::unique_ptr<test_support::TempFolder> homeFolder_;
   std::filesystem::path home_;  // homeFolder_'s path
   std::unique_ptr<XvfbServer> xvfb_;

@@ -37,14 +37,14 @@ class RealMouse : public LinuxProgramFixture {
     LinuxProgramFixture::TearDown();
   }
 
-  fs::path outputFile() const { return home_ / "output.txt"; }
+  fs::path stderrFile() const { return home_ / "stderr.txt"; }
   ChildProcess& program() { return *programs_.back(); }
 
   // Starts the program clicking the left button every 100 ms while it is
   // held, the pointer over the target.
   Window startClicker() {
     return startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=1\n",
-                         outputFile().string());
+                         stderrFile().string());
   }
 
   // The program let go of the mouse and holds no button itself.
@@ -145,7 +145,7 @@ TEST_F(RealMouse, ALostDisplayEndsItPromptlyWithOneLine) {
   EXPECT_EQ(*status, 1);
   EXPECT_LT(took, 1s) << "it ends promptly";
 
-  EXPECT_EQ(readFile(outputFile()), "Pressomat!: lost the connection to the X display; ending.\n");
+  EXPECT_EQ(readFile(stderrFile()), "Pressomat!: lost the connection to the X display; ending.\n");
 }
 
 TEST_F(RealMouse, ADroppedConnectionEndsItAndLetsGoOfTheMouse) {
@@ -162,7 +162,7 @@ TEST_F(RealMouse, ADroppedConnectionEndsItAndLetsGoOfTheMouse) {
   mouse_->release(Button1);
   EXPECT_TRUE(eventually([&] { return client_->pointerButtons() == 0; }, 1s));
 
-  EXPECT_EQ(readFile(outputFile()), "Pressomat!: lost the connection to the X display; ending.\n");
+  EXPECT_EQ(readFile(stderrFile()), "Pressomat!: lost the connection to the X display; ending.\n");
 }
 
 }  // namespace

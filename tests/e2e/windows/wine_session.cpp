@@ -15,10 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A session's programs run in the background, each leading a process group
-// of its own: ending one ends the processes Wine started for it too.
-ChildOptions inBackground(const std::string& outputFile) {
-  return {.outputFile = outputFile, .ownProcessGroup = true};
+// A session's programs run in the background, all they print in their log,
+// each leading a process group of its own: ending one ends the processes
+// Wine started for it too.
+ChildOptions inBackground(const std::string& logFile) {
+  return {.outputFile = logFile, .errorFile = logFile, .ownProcessGroup = true};
 }
 
 Environment wineEnvironment() {
