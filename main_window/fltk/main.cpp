@@ -14,6 +14,7 @@
 #include "main_window/fltk/program_end.h"
 #include "main_window/fltk/tick_timer.h"
 #include "main_window/form_auto_click.h"
+#include "main_window/posix/command_line.h"
 #include "settings/ini_file_store.h"
 
 namespace {
@@ -40,8 +41,18 @@ class StartWatcher final : public pressomat::ModelObserver {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   using namespace pressomat;
+  // argv[0] is the program's name, when there is one at all.
+  const CommandLine command = parseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
+  if (command.action == CommandLine::Action::showVersion) {
+    std::fputs(versionLine().c_str(), stdout);
+    return 0;
+  }
+  if (command.action == CommandLine::Action::refuse) {
+    std::fputs(refusalText(command).c_str(), stderr);
+    return 2;
+  }
   // Nothing waits for the programs we start (the web opener): the kernel
   // reaps them.
   std::signal(SIGCHLD, SIG_IGN);
