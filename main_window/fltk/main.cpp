@@ -43,16 +43,16 @@ class StartWatcher final : public pressomat::ModelObserver {
 
 int main(int argc, char** argv) {
   using namespace pressomat;
-  // argv[0] is the program's name, when there is one at all.
-  const CommandLine command = parseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc});
-  if (command.action == CommandLine::Action::showVersion) {
+  const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "pressomat: %s\n\n%s", line.error.c_str(), usage().c_str());
+    return 2;
+  }
+  if (line.version) {
     std::fputs(versionLine().c_str(), stdout);
     return 0;
   }
-  if (command.action == CommandLine::Action::refuse) {
-    std::fputs(refusalText(command).c_str(), stderr);
-    return 2;
-  }
+
   // Nothing waits for the programs we start (the web opener): the kernel
   // reaps them.
   std::signal(SIGCHLD, SIG_IGN);

@@ -4,24 +4,25 @@
 
 namespace pressomat {
 
-CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
-  CommandLine command;
-  for (const std::string_view argument : arguments) {
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  for (const std::string& argument : arguments) {
     if (argument == "--version") {
-      command.action = CommandLine::Action::showVersion;
+      line.version = true;
     } else {
-      // One argument not understood outweighs everything else asked for.
-      return {CommandLine::Action::refuse, std::string(argument)};
+      line.error = "unknown argument \"" + argument + "\"";
+      return line;
     }
   }
-  return command;
+  return line;
 }
 
 std::string versionLine() { return std::string("Pressomat! ") + PRESSOMAT_VERSION_TEXT + "\n"; }
 
-std::string refusalText(const CommandLine& refused) {
-  return "pressomat: unknown argument '" + refused.unknownArgument +
-         "'\nUsage: pressomat [--version]\n";
+std::string usage() {
+  return "Usage: pressomat [--version]\n"
+         "\n"
+         "  --version      show the version and end\n";
 }
 
 }  // namespace pressomat

@@ -6,29 +6,27 @@
 namespace pressomat {
 namespace {
 
-using Action = CommandLine::Action;
-
-TEST(CommandLine, EachArgumentListGivesItsAction) {
+TEST(CommandLine, EachArgumentListGivesItsRequest) {
   struct Case {
-    std::vector<std::string_view> arguments;
-    Action action;
-    std::string unknown;
+    std::vector<std::string> arguments;
+    bool version;
+    std::string error;
   };
   const Case cases[] = {
-      {{}, Action::run, ""},
-      {{"--version"}, Action::showVersion, ""},
-      {{"--version", "--version"}, Action::showVersion, ""},
-      {{"-version"}, Action::refuse, "-version"},
-      {{"--versions"}, Action::refuse, "--versions"},
-      {{"--version", "extra"}, Action::refuse, "extra"},
-      {{"file", "--version"}, Action::refuse, "file"},
-      {{""}, Action::refuse, ""},
+      {{}, false, ""},
+      {{"--version"}, true, ""},
+      {{"--version", "--version"}, true, ""},
+      {{"-version"}, false, "unknown argument \"-version\""},
+      {{"--versions"}, false, "unknown argument \"--versions\""},
+      {{"--version", "extra"}, true, "unknown argument \"extra\""},
+      {{"file", "--version"}, false, "unknown argument \"file\""},
+      {{""}, false, "unknown argument \"\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
-    const CommandLine command = parseCommandLine(c.arguments);
-    EXPECT_EQ(command.action, c.action);
-    EXPECT_EQ(command.unknownArgument, c.unknown);
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.version, c.version);
+    EXPECT_EQ(line.error, c.error);
   }
 }
 
@@ -36,9 +34,8 @@ TEST(CommandLine, VersionLineNamesTheProductAndItsVersion) {
   EXPECT_EQ(versionLine(), "Pressomat! 1.03\n");
 }
 
-TEST(CommandLine, RefusalNamesTheArgumentAndTheUsage) {
-  EXPECT_EQ(refusalText(parseCommandLine({"--help"})),
-            "pressomat: unknown argument '--help'\nUsage: pressomat [--version]\n");
+TEST(CommandLine, UsageNamesEveryOption) {
+  EXPECT_NE(usage().find("--version"), std::string::npos) << usage();
 }
 
 }  // namespace
