@@ -85,8 +85,10 @@ else()
   # The udev rule that lets the user at the seat make the virtual mouse the
   # input-device backend clicks through; the maintainer scripts apply it
   # at once.
-  set(udev_rule ${PROJECT_SOURCE_DIR}/desktop/evdev/70-pressomat-uinput.rules)
-  if(EXISTS ${udev_rule})
+  # Looked for at every build, so the package follows the tree.
+  file(GLOB udev_rule CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/desktop/evdev/70-pressomat-uinput.rules)
+  if(udev_rule)
     install(FILES ${udev_rule} DESTINATION lib/udev/rules.d)
     set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
         ${packaging_dir}/debian/postinst ${packaging_dir}/debian/postrm)
