@@ -102,7 +102,7 @@ std::size_t eventCount(const WineSession& session) { return session.recorderEven
 // ---- the program file ------------------------------------------------------
 
 TEST(WindowsProgramFile, IsA32BitGuiProgramThatNeedsOnlyWindowsDlls) {
-  const std::string exe = windowsBuildPath("pressomat.exe");
+  const std::string exe = shippedProgramPath();
   ASSERT_TRUE(std::filesystem::exists(exe)) << exe << " is missing: build the windows preset";
   const RunResult headers = runProgram({PRESSOMAT_OBJDUMP, "-p", exe}, environmentWith({}), 30s);
   ASSERT_TRUE(headers.finished && headers.exitCode == 0) << headers.output;
@@ -133,7 +133,7 @@ TEST(WindowsProgramFile, CarriesVersion103AndTheIconInBothSizes) {
   WineSession session;
   const RunResult probe =
       session.wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "version",
-                    WineSession::windowsPath(windowsBuildPath("pressomat.exe"))});
+                    WineSession::windowsPath(shippedProgramPath())});
   ASSERT_TRUE(probe.finished && probe.exitCode == 0) << probe.output;
   std::string output = probe.output;  // Wine's console writes CR LF
   output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());

@@ -15,11 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Environment kWineQuiet = {
-    "WINEDEBUG=-all",
-    // No Mono or Gecko installers, no desktop menu entries.
-    "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
-};
+Environment wineEnvironment() {
+  Environment environment = {
+      "WINEDEBUG=-all",
+      // No Mono or Gecko installers, no desktop menu entries.
+      "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
+  };
+  // wine64 called by its own path: what Wine starts itself (wineboot's
+  // programs) must come from the same loader, as Debian's wine script says.
+  if (wineLoader().front() == '/') environment.push_back("WINELOADER=" + wineLoader());
+  return environment;
+}
 
 constexpr const char* kSettingsKey = "HKCU\\Software\\Pressomat!\\Settings";
 
@@ -72,16 +78,22 @@ ProbedControl parseControl(const std::string& line) {
 }  // namespace
 
 std::string windowsBuildPath(const std::string& relative) {
-  return std::string(PRESSOMAT_WINDOWS_BUILD_DIR) + "/" + relative;
+  return std::string(PRESSOMAT_WINE_TEST_BUILD_DIR) + "/" + relative;
 }
+
+std::string shippedProgramPath() {
+  return std::string(PRESSOMAT_WINDOWS_BUILD_DIR) + "/pressomat.exe";
+}
+
+std::string wineLoader() { return PRESSOMAT_WINE_LOADER; }
 
 int makeWinePrefixTemplate(const std::string& directory) {
   fs::remove_all(directory);
-  Environment overrides = kWineQuiet;
+  Environment overrides = wineEnvironment();
   overrides.push_back("WINEPREFIX=" + directory);
   overrides.push_back("DISPLAY=");
   const Environment environment = environmentWith(overrides);
-  const RunResult boot = runProgram({"wineboot", "--init"}, environment, 120s);
+  const RunResult boot = runProgram({wineLoader(), "wineboot", "--init"}, environment, 120s);
   const RunResult settle = runProgram({"wineserver", "--wait"}, environment, 60s);
   if (!boot.finished || boot.exitCode != 0 || !settle.finished) return 1;
   return fs::exists(directory + "/system.reg") ? 0 : 1;
@@ -97,7 +109,7 @@ WineSession::WineSession() : directory_(makeTemporaryDirectory()) {
   const std::string prefix = directory_ + "/prefix";
   const RunResult copy = runProgram({"cp", "-a", templatePrefix(), prefix}, environmentWith({}), 60s);
   if (!copy.finished || copy.exitCode != 0) throw std::runtime_error("cannot copy the Wine prefix");
-  Environment overrides = kWineQuiet;
+  Environment overrides = wineEnvironment();
   overrides.push_back("WINEPREFIX=" + prefix);
   overrides.push_back("DISPLAY=" + display_.display());
   environment_ = environmentWith(overrides);
@@ -119,18 +131,18 @@ std::string WineSession::windowsPath(const std::string& unixPath) {
 
 pid_t WineSession::startProgram() {
   const pid_t pid =
-      spawnProgram({"wine", windowsBuildPath("pressomat.exe")}, environment_, file("program.log"));
+      spawnProgram({wineLoader(), windowsBuildPath("pressomat.exe")}, environment_, file("program.log"));
   started_.push_back(pid);
   return pid;
 }
 
 RunResult WineSession::runProgramToEnd(std::chrono::milliseconds limit) {
-  return runProgram({"wine", windowsBuildPath("pressomat.exe")}, environment_, limit);
+  return runProgram({wineLoader(), windowsBuildPath("pressomat.exe")}, environment_, limit);
 }
 
 void WineSession::startRecorder(int left, int top, int width, int height) {
   started_.push_back(spawnProgram(
-      {"wine", windowsBuildPath("tests/e2e/windows/helpers/click_recorder.exe"),
+      {wineLoader(), windowsBuildPath("tests/e2e/windows/helpers/click_recorder.exe"),
        windowsPath(file("clicks.txt")), std::to_string(left), std::to_string(top),
        std::to_string(width), std::to_string(height)},
       environment_, file("recorder.log")));
@@ -154,7 +166,7 @@ std::vector<std::string> WineSession::recorderEvents() const {
 }
 
 RunResult WineSession::wine(const std::vector<std::string>& args, std::chrono::milliseconds limit) {
-  std::vector<std::string> argv{"wine"};
+  std::vector<std::string> argv{wineLoader()};
   argv.insert(argv.end(), args.begin(), args.end());
   return runProgram(argv, environment_, limit);
 }

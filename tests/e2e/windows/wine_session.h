@@ -20,8 +20,13 @@ namespace pressomat::e2e {
 
 using namespace std::chrono_literals;
 
-// Where the Windows build left its programs.
+// Where the Windows build that Wine runs here left its programs: the 32-bit
+// build that ships, or its 64-bit twin where this machine runs no 32-bit code.
 std::string windowsBuildPath(const std::string& relative);
+// The program that ships: the 32-bit pressomat.exe.
+std::string shippedProgramPath();
+// The Wine loader for that build: "wine", or wine64's own.
+std::string wineLoader();
 // Makes the template prefix that each scenario copies; run once per test run.
 int makeWinePrefixTemplate(const std::string& directory);
 
