@@ -29,7 +29,13 @@ if(WIN32)
   install(FILES ${packaging_out}/README.txt ${packaging_out}/LICENSE.txt DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME pressomat-${PRESSOMAT_VERSION_TEXT}-windows)
+  # The release is the 32-bit program; a 64-bit build (made for testing
+  # under wine64) says so in its name.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_PACKAGE_FILE_NAME pressomat-${PRESSOMAT_VERSION_TEXT}-windows64)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME pressomat-${PRESSOMAT_VERSION_TEXT}-windows)
+  endif()
   # The three files at the top: unpacking gives the exe, not a folder of it.
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
