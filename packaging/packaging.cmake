@@ -83,25 +83,22 @@ else()
   # What lintian is told to let pass, each with its reason.
   install(FILES ${packaging_dir}/debian/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pressomat)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${packaging_out}/copyright
-                ${packaging_out}/changelog.Debian.gz
+  # The README itself comes with the program's own install rules.
+  install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.Debian.gz
           DESTINATION ${docdir})
   install(FILES ${packaging_out}/pressomat.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   # The udev rule that lets the user at the seat make the virtual mouse the
-  # input-device backend clicks through; the maintainer scripts apply it
-  # at once.
-  # Looked for at every build, so the package follows the tree.
-  file(GLOB udev_rule CONFIGURE_DEPENDS
-       ${PROJECT_SOURCE_DIR}/desktop/evdev/70-pressomat-uinput.rules)
-  if(udev_rule)
-    install(FILES ${udev_rule} DESTINATION lib/udev/rules.d)
-    set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-        ${packaging_dir}/debian/postinst ${packaging_dir}/debian/postrm)
-  endif()
+  # input-device backend clicks through comes with the program's install
+  # rules (desktop/evdev); the maintainer scripts apply it at once.
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+      ${packaging_dir}/debian/postinst ${packaging_dir}/debian/postrm)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  # Installed into a staging DESTDIR with the prefix /usr itself, so install
+  # rules that choose by the prefix (the udev rule) see what the package gets.
+  set(CPACK_SET_DESTDIR ON)
   set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_VERSION ${PRESSOMAT_VERSION_TEXT})

@@ -1,12 +1,19 @@
-// The Linux program: the X11 desktop, the platform services, the settings
-// file and the FLTK window around the one formAutoClick.
+// The Linux program: a desktop backend (the X server, or the kernel's input
+// devices in a Wayland session), the platform services, the settings file
+// and the FLTK window around the one formAutoClick.
 #include <FL/Fl.H>
+#include <FL/fl_ask.H>
 #include <FL/x.H>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
 
+#include "desktop/evdev/evdev_desktop_input.h"
+#include "desktop/evdev/uinput_devices.h"
 #include "desktop/x11/x11_desktop_input.h"
 #include "main_window/fltk/fltk_view.h"
 #include "main_window/click_while_held_watcher.h"
@@ -39,6 +46,37 @@ class StartWatcher final : public pressomat::ModelObserver {
   pressomat::fltk_view::TickTimer& timer_;
 };
 
+struct StartedDesktop {
+  std::unique_ptr<pressomat::DesktopBackend> backend;
+  Display* display = nullptr;     // the backend's own X connection, if any
+  std::string accessProblem;      // what the user must be told, if anything
+};
+
+StartedDesktop startDesktop(pressomat::InputBackend choice) {
+  using namespace pressomat;
+  StartedDesktop started;
+  if (choice == InputBackend::x11) {
+    auto x11 = X11DesktopInput::open();
+    if (!x11) {
+      std::fputs("Pressomat! needs an X11 display with the XInput 2.2 and XTest extensions.\n",
+                 stderr);
+      return started;
+    }
+    started.display = x11->display();
+    started.backend = std::move(x11);
+    return started;
+  }
+  try {
+    auto evdev = std::make_unique<evdev::EvdevDesktopInput>(
+        std::make_unique<evdev::UinputDeviceMaker>());
+    started.accessProblem = evdev::accessMessage(evdev->accessReport());
+    started.backend = std::move(evdev);
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "Pressomat! cannot watch the input devices: %s.\n", error.what());
+  }
+  return started;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +85,10 @@ int main(int argc, char** argv) {
   if (!line.error.empty()) {
     std::fprintf(stderr, "pressomat: %s\n\n%s", line.error.c_str(), usage().c_str());
     return 2;
+  }
+  if (line.help) {
+    std::fputs(usage().c_str(), stdout);
+    return 0;
   }
   if (line.version) {
     std::fputs(versionLine().c_str(), stdout);
@@ -60,21 +102,21 @@ int main(int argc, char** argv) {
   // instead of the signal killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
 
+  // The window is an X11 window in either case: under Wayland through
+  // XWayland.
   fl_open_display();
-  const auto desktop = X11DesktopInput::open();
-  if (!desktop) {
-    std::fputs("Pressomat! needs an X11 display with the XInput 2.2 and XTest extensions.\n",
-               stderr);
-    return 1;
-  }
-  const fltk_view::ProgramEndWatch endWatch(*desktop);
+  StartedDesktop started = startDesktop(
+      chooseInputBackend(line.input, std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE")));
+  if (!started.backend) return 1;
+  DesktopBackend* const desktop = started.backend.get();
+  const fltk_view::ProgramEndWatch endWatch(*desktop, started.display);
   fltk_view::LinuxPlatformServices platform;
   IniFileStore store(settingsFilePath());
   formAutoClick form(*desktop, platform, store);
   fltk_view::FltkView view(form.model());
 
   // A mouse held for clicks is grabbed only while clicks are wanted.
-  ClickWhileHeldWatcher holdWatcher(form.model(), [&desktop](const std::vector<int>& buttons) {
+  ClickWhileHeldWatcher holdWatcher(form.model(), [desktop](const std::vector<int>& buttons) {
     desktop->setClickWhileHeldButtons(buttons);
   });
 
@@ -84,7 +126,7 @@ int main(int argc, char** argv) {
   // a tick only looks for Scroll Lock, so it may rest until a key or button
   // event arrives, or until the user presses Start.
   fltk_view::TickTimer timer(std::chrono::milliseconds(15), [&form] { form.model().tick(); });
-  timer.restBetweenInputs([&form, &desktop] {
+  timer.restBetweenInputs([&form, desktop] {
     return form.model().chkStart().value() == 0 && !desktop->hasQueuedEvents();
   });
   desktop->onInput([&timer] { timer.inputArrived(); });
@@ -92,6 +134,13 @@ int main(int argc, char** argv) {
   timer.start();
   // Closing the window writes the six values: they reach the file together.
   store.holdWrites();
+  // Without access the window still opens, so choices can be set; the user
+  // is told what is missing and the fix.
+  if (!started.accessProblem.empty()) {
+    std::fputs(started.accessProblem.c_str(), stderr);
+    fl_message_title("Pressomat! needs access");
+    fl_alert("%s", started.accessProblem.c_str());
+  }
   const int status = Fl::run();
   desktop->onInput({});
   store.commitHeldWrites();

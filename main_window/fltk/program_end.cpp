@@ -11,7 +11,8 @@
 namespace pressomat::fltk_view {
 namespace {
 
-X11DesktopInput* desktopInput = nullptr;
+DesktopBackend* desktopInput = nullptr;
+Display* desktopConnection = nullptr;
 int signalPipe[2] = {-1, -1};
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
@@ -24,7 +25,7 @@ int onLostDisplay(Display* broken) {
   if (!ending) {
     ending = 1;
     std::fputs("Pressomat!: lost the connection to the X display; ending.\n", stderr);
-    if (desktopInput && broken != desktopInput->display()) {
+    if (desktopInput && broken != desktopConnection) {
       // A server that no longer answers must not keep us here.
       alarm(2);
       desktopInput->letGoOfEverything();
@@ -52,8 +53,9 @@ void onDesktopEvents(FL_SOCKET, void*) { desktopInput->processEvents(); }
 
 }  // namespace
 
-ProgramEndWatch::ProgramEndWatch(X11DesktopInput& desktop) {
+ProgramEndWatch::ProgramEndWatch(DesktopBackend& desktop, Display* desktopDisplay) {
   desktopInput = &desktop;
+  desktopConnection = desktopDisplay;
   // A write to a vanished server must fail, not kill us before we report.
   std::signal(SIGPIPE, SIG_IGN);
   XSetIOErrorHandler(onLostDisplay);
@@ -74,6 +76,7 @@ ProgramEndWatch::~ProgramEndWatch() {
   Fl::remove_fd(desktopInput->eventDescriptor());
   if (signalPipe[0] >= 0) Fl::remove_fd(signalPipe[0]);
   desktopInput = nullptr;
+  desktopConnection = nullptr;
 }
 
 }  // namespace pressomat::fltk_view

@@ -5,15 +5,18 @@
 // line on standard error.
 #pragma once
 
-#include "desktop/x11/x11_desktop_input.h"
+#include <X11/Xlib.h>
+
+#include "desktop/posix/desktop_backend.h"
 
 namespace pressomat::fltk_view {
 
 // One for the program's life, made after FLTK has opened its display and
-// gone before `desktop` is.
+// gone before `desktop` is. `desktopDisplay` is the desktop's own X
+// connection, null for a desktop that has none.
 class ProgramEndWatch {
  public:
-  explicit ProgramEndWatch(X11DesktopInput& desktop);
+  ProgramEndWatch(DesktopBackend& desktop, Display* desktopDisplay);
   ~ProgramEndWatch();
   ProgramEndWatch(const ProgramEndWatch&) = delete;
   ProgramEndWatch& operator=(const ProgramEndWatch&) = delete;

@@ -71,10 +71,15 @@ void LinuxProgramFixture::TearDown() {
 
 Environment LinuxProgramFixture::environment() const {
   // Its own runtime folder, so tests running side by side do not meet each
-  // other's single-instance lock.
-  return environmentWith({{"DISPLAY", xvfb_->display()},
-                          {"XDG_CONFIG_HOME", (home_ / "config").string()},
-                          {"XDG_RUNTIME_DIR", (home_ / "runtime").string()}});
+  // other's single-instance lock. An X11 session whatever session runs the
+  // tests, so the program reads input through the X server.
+  Environment changes{{"DISPLAY", xvfb_->display()},
+                      {"XDG_CONFIG_HOME", (home_ / "config").string()},
+                      {"XDG_RUNTIME_DIR", (home_ / "runtime").string()},
+                      {"WAYLAND_DISPLAY", ""},
+                      {"XDG_SESSION_TYPE", ""}};
+  for (const auto& [name, value] : environmentChanges_) changes[name] = value;
+  return environmentWith(changes);
 }
 
 fs::path LinuxProgramFixture::settingsFile() const {
@@ -82,9 +87,11 @@ fs::path LinuxProgramFixture::settingsFile() const {
 }
 
 ChildProcess& LinuxProgramFixture::startProgram(const std::vector<std::string>& launcher,
-                                                const std::string& stderrFile) {
+                                                const std::string& stderrFile,
+                                                const std::vector<std::string>& programArguments) {
   std::vector<std::string> argv(launcher);
   argv.push_back(PRESSOMAT_PROGRAM);
+  argv.insert(argv.end(), programArguments.begin(), programArguments.end());
   programs_.emplace_back(std::make_unique<ChildProcess>(argv, environment(), stderrFile));
   return *programs_.back();
 }

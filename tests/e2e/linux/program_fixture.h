@@ -56,9 +56,10 @@ class LinuxProgramFixture : public ::testing::Test {
 
   // Starts the program, through `launcher` (a command that runs the rest of
   // its arguments) when one is given, its standard error into `stderrFile`
-  // when one is given.
+  // when one is given, with `programArguments` after its name.
   ChildProcess& startProgram(const std::vector<std::string>& launcher = {},
-                             const std::string& stderrFile = {});
+                             const std::string& stderrFile = {},
+                             const std::vector<std::string>& programArguments = {});
   Window startAndWaitForWindow(const std::string& stderrFile = {});
 
   void xdotool(const std::vector<std::string>& args);
@@ -70,6 +71,9 @@ class LinuxProgramFixture : public ::testing::Test {
   void clickInWindow(Window window, int x, int y, int clicks = 1);
   std::vector<Time> recordPresses(std::chrono::milliseconds duration);
 
+  // Set before starting the program: what its environment has besides the
+  // display and the temporary folders.
+  Environment environmentChanges_;
   std::unique_ptr<test_support::TempFolder> homeFolder_;
   std::filesystem::path home_;  // homeFolder_'s path
   std::unique_ptr<XvfbServer> xvfb_;

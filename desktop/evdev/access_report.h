@@ -1,0 +1,20 @@
+// What the evdev desktop could not get at start, and what to tell the user:
+// what is missing and the one command that fixes it.
+#pragma once
+
+#include <string>
+
+namespace pressomat::evdev {
+
+struct AccessReport {
+  // Input device nodes that refused to open for lack of permission.
+  int devicesDenied = 0;
+  // errno of making the virtual mouse through /dev/uinput; 0 when it worked.
+  int uinputError = 0;
+};
+
+// Empty when nothing is missing; otherwise one paragraph per problem, each
+// ending with its fix on a line of its own.
+std::string accessMessage(const AccessReport& report);
+
+}  // namespace pressomat::evdev

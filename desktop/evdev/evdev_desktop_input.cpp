@@ -1,0 +1,190 @@
+#include "desktop/evdev/evdev_desktop_input.h"
+
+#include <libevdev/libevdev.h>
+#include <linux/input-event-codes.h>
+
+#include "desktop/posix/open_address.h"
+#include "desktop/posix/sleep.h"
+
+namespace pressomat::evdev {
+namespace {
+
+struct ButtonEvent {
+  std::int32_t flag;
+  int code;
+  bool press;
+};
+constexpr ButtonEvent kButtonEvents[] = {
+    {mouse_flag::kLeftDown, BTN_LEFT, true},     {mouse_flag::kLeftUp, BTN_LEFT, false},
+    {mouse_flag::kMiddleDown, BTN_MIDDLE, true}, {mouse_flag::kMiddleUp, BTN_MIDDLE, false},
+    {mouse_flag::kRightDown, BTN_RIGHT, true},   {mouse_flag::kRightUp, BTN_RIGHT, false},
+};
+
+std::set<int> keysHeld(const libevdev* device) {
+  std::set<int> held;
+  for (unsigned int code = 0; code < KEY_CNT; ++code) {
+    if (libevdev_get_event_value(device, EV_KEY, code) == 1) held.insert(static_cast<int>(code));
+  }
+  return held;
+}
+
+}  // namespace
+
+EvdevDesktopInput::EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
+                                     const std::string& folder)
+    : maker_(std::move(maker)), devices_(folder, *this) {
+  // Made once for the program's life: the desktop needs a moment to take a
+  // new device in, which a click must not wait for each time.
+  VirtualDeviceMaker::Made made = maker_->makeMouse();
+  access_.uinputError = made.error;
+  mouse_ = std::move(made.device);
+  // Before the devices are opened, so that it is never one of them.
+  if (mouse_) devices_.skip(mouse_->node());
+  access_.devicesDenied = devices_.openAll();
+}
+
+EvdevDesktopInput::~EvdevDesktopInput() { letGoOfEverything(); }
+
+void EvdevDesktopInput::deviceOpened(const InputDevice& device) {
+  const std::set<int> held = keysHeld(device.device);
+  state_.deviceOpened(device.id, std::vector<int>(held.begin(), held.end()));
+  if (device.roles.mouseButtons) plan_.mouseOpened(device.id, held);
+  inputChanged_ = true;
+}
+
+void EvdevDesktopInput::deviceEvent(const InputDevice& device, const input_event& event) {
+  bool passOn = plan_.grabbed(device.id);
+  if (event.type == EV_KEY) {
+    if (state_.keyEvent(device.id, event.code, event.value)) inputChanged_ = true;
+    if (device.roles.mouseButtons) passOn = plan_.keyEvent(device.id, event.code, event.value);
+  }
+  if (!passOn) return;
+  if (VirtualDevice* copy = output(device.id)) copy->write(event.type, event.code, event.value);
+}
+
+void EvdevDesktopInput::deviceClosing(const InputDevice& device) {
+  state_.deviceClosed(device.id);
+  if (device.roles.mouseButtons) carryOut(plan_.mouseClosing(device.id));
+  inputChanged_ = true;
+}
+
+void EvdevDesktopInput::catchUp() {
+  devices_.readAll();
+  settle();
+}
+
+void EvdevDesktopInput::settle() {
+  for (int device : plan_.copiesWaiting()) {
+    if (const auto it = copies_.find(device); it != copies_.end() && it->second->takenIn()) {
+      plan_.copyTakenIn(device);
+    }
+  }
+  carryOut(plan_.settle());
+}
+
+void EvdevDesktopInput::carryOut(const HoldGrabPlan::Steps& steps) {
+  using Step = HoldGrabPlan::Step;
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::makeCopy: makeCopy(step.device); break;
+      case Step::grab: grab(step.device); break;
+      case Step::release:
+        if (VirtualDevice* out = output(step.device)) sendKey(*out, step.code, false);
+        break;
+      case Step::ungrab: devices_.grab(step.device, false); break;
+      case Step::dropCopy: dropCopy(step.device); break;
+    }
+  }
+}
+
+void EvdevDesktopInput::makeCopy(int device) {
+  const InputDevice* original = devices_.find(device);
+  VirtualDeviceMaker::Made made;
+  if (original) made = maker_->makeCopyOf(*original->device);
+  if (made.device) {
+    devices_.skip(made.device->node());
+    copies_[device] = std::move(made.device);
+  }
+  plan_.copyMade(device, copies_.count(device) != 0);
+}
+
+void EvdevDesktopInput::grab(int device) {
+  if (!devices_.grab(device, true)) {
+    plan_.grabRefused(device);
+    dropCopy(device);
+    return;
+  }
+  // Asked of the kernel after the grab: a press it shows came before the
+  // grab, and the compositor saw it.
+  carryOut(plan_.grabTaken(device, devices_.heldNow(device)));
+}
+
+void EvdevDesktopInput::dropCopy(int device) {
+  if (const auto it = copies_.find(device); it != copies_.end()) {
+    devices_.unskip(it->second->node());
+    copies_.erase(it);
+  }
+}
+
+VirtualDevice* EvdevDesktopInput::output(int id) {
+  if (id == HoldGrabPlan::kVirtualMouse) return mouse_.get();
+  const auto it = copies_.find(id);
+  return it == copies_.end() ? nullptr : it->second.get();
+}
+
+bool EvdevDesktopInput::sendKey(VirtualDevice& out, int code, bool press) {
+  return out.write(EV_KEY, static_cast<std::uint16_t>(code), press ? 1 : 0) &&
+         out.write(EV_SYN, SYN_REPORT, 0);
+}
+
+void EvdevDesktopInput::processEvents() {
+  catchUp();
+  if (inputChanged_ && onInput_) onInput_();
+  inputChanged_ = false;
+}
+
+void EvdevDesktopInput::setClickWhileHeldButtons(const std::vector<int>& logicalButtons) {
+  plan_.setArmed(!logicalButtons.empty());
+  settle();
+}
+
+void EvdevDesktopInput::letGoOfEverything() { carryOut(plan_.end()); }
+
+std::optional<KeyState> EvdevDesktopInput::GetAsyncKeyState(std::int32_t virtualKey) {
+  // The events that wait first, so the tick sees the keys as they are now.
+  catchUp();
+  return state_.query(virtualKey);
+}
+
+std::optional<ScreenPoint> EvdevDesktopInput::GetCursorPos() {
+  // A Wayland session has no global pointer position to give to a client.
+  // None is needed: the engine only hands the point on to mouse_event, and
+  // our button events act where the pointer is without moving it.
+  return ScreenPoint{0, 0};
+}
+
+bool EvdevDesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std::int32_t /*dy*/,
+                                    std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
+  for (const ButtonEvent& e : kButtonEvents) {
+    if (e.flag != flags) continue;
+    const int target = plan_.outputFor(e.code);
+    VirtualDevice* out = output(target);
+    if (!out) return false;
+    // Only the first click can come before the desktop has the mouse.
+    if (target == HoldGrabPlan::kVirtualMouse) out->waitUntilTakenIn();
+    if (!sendKey(*out, e.code, e.press)) return false;
+    plan_.sent(target, e.code, e.press);
+    return true;
+  }
+  return false;
+}
+
+bool EvdevDesktopInput::Sleep(std::int32_t milliseconds) {
+  return posix::sleepMilliseconds(milliseconds);
+}
+
+bool EvdevDesktopInput::ShellExecuteA(const std::string& file, std::int32_t /*showCommand*/) {
+  return posix::openAddress(file);
+}
+
+}  // namespace pressomat::evdev

@@ -1,0 +1,81 @@
+// DesktopInput on the kernel's input layer, for Wayland sessions (and any
+// other): the user's keys and buttons read from every keyboard and mouse
+// under /dev/input, clicks written through a uinput virtual mouse. It works
+// whatever the compositor, since neither goes through it.
+//
+// Our own devices are never read, so our clicks never count as the user's.
+// In hold mode each physical mouse is grabbed and passed on through a copy
+// of it (see HoldGrabPlan).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "desktop/evdev/access_report.h"
+#include "desktop/evdev/hold_grab_plan.h"
+#include "desktop/evdev/input_devices.h"
+#include "desktop/evdev/user_input_state.h"
+#include "desktop/evdev/virtual_device.h"
+#include "desktop/posix/desktop_backend.h"
+
+namespace pressomat::evdev {
+
+class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListener {
+ public:
+  static constexpr const char* kInputFolder = "/dev/input";
+
+  // Makes the virtual mouse and opens the devices in `folder`. What could
+  // not be had is in accessReport(); the desktop works with what there is.
+  // Throws std::system_error when the system gives no epoll or inotify.
+  EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
+                    const std::string& folder = kInputFolder);
+  ~EvdevDesktopInput() override;
+  EvdevDesktopInput(const EvdevDesktopInput&) = delete;
+  EvdevDesktopInput& operator=(const EvdevDesktopInput&) = delete;
+
+  const AccessReport& accessReport() const { return access_; }
+
+  std::optional<KeyState> GetAsyncKeyState(std::int32_t virtualKey) override;
+  std::optional<ScreenPoint> GetCursorPos() override;
+  bool mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy, std::int32_t data,
+                   std::uintptr_t extraInfo) override;
+  bool Sleep(std::int32_t milliseconds) override;
+  bool ShellExecuteA(const std::string& file, std::int32_t showCommand) override;
+
+  int eventDescriptor() const override { return devices_.descriptor(); }
+  void processEvents() override;
+  bool hasQueuedEvents() const override { return devices_.somethingWaits(); }
+  void onInput(std::function<void()> listener) override { onInput_ = std::move(listener); }
+  void setClickWhileHeldButtons(const std::vector<int>& logicalButtons) override;
+  void letGoOfEverything() override;
+
+ private:
+  void deviceOpened(const InputDevice& device) override;
+  void deviceEvent(const InputDevice& device, const input_event& event) override;
+  void deviceClosing(const InputDevice& device) override;
+
+  // Reads what waits and carries out what the hold plan then wants.
+  void catchUp();
+  void settle();
+  void carryOut(const HoldGrabPlan::Steps& steps);
+  void makeCopy(int device);
+  void grab(int device);
+  void dropCopy(int device);
+  VirtualDevice* output(int id);
+  bool sendKey(VirtualDevice& output, int code, bool press);
+
+  std::unique_ptr<VirtualDeviceMaker> maker_;
+  std::unique_ptr<VirtualDevice> mouse_;
+  std::map<int, std::unique_ptr<VirtualDevice>> copies_;
+  UserInputState state_;
+  HoldGrabPlan plan_;
+  AccessReport access_;
+  bool inputChanged_ = false;
+  std::function<void()> onInput_;
+  // Last: its destructor tells us of every device it closes.
+  InputDevices devices_;
+};
+
+}  // namespace pressomat::evdev
