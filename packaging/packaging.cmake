@@ -99,6 +99,7 @@ else()
   # Installed into a staging DESTDIR with the prefix /usr itself, so install
   # rules that choose by the prefix (the udev rule) see what the package gets.
   set(CPACK_SET_DESTDIR ON)
+  set(CPACK_INSTALL_PREFIX /usr)
   set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_VERSION ${PRESSOMAT_VERSION_TEXT})
