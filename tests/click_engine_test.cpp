@@ -249,8 +249,19 @@ TEST(ClickEngineCounters, CaptionIsReadAddedToAndWrittenBack) {
     std::string before;
     std::string after;
   };
-  const Case cases[] = {{"0", "1"}, {"9", "10"}, {"999", "1000"}, {" 41 ", "42"},
-                        {"lots", "lots"}, {"", ""}};
+  const Case cases[] = {{"0", "1"},
+                        {"9", "10"},
+                        {"999", "1000"},
+                        {"999999", "1000000"},
+                        {"99999999999", "100000000000"},
+                        {" 41 ", "42"},
+                        {"1e3", "1001"},
+                        {"-1", "0"},
+                        {"lots", "lots"},
+                        {"", ""},
+                        // No counter the program writes: no whole sum, no text.
+                        {"2.5", "2.5"},
+                        {"1e300", "1e300"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     FormRig rig;

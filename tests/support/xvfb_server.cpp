@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -62,9 +61,6 @@ XvfbServer::XvfbServer(Lifetime lifetime, int screens) {
 
 XvfbServer::~XvfbServer() = default;  // ends it if still running
 
-void XvfbServer::kill() {
-  ::kill(process_->pid(), SIGKILL);
-  process_->waitFor(std::chrono::seconds(5));
-}
+void XvfbServer::kill() { process_->kill(); }
 
 }  // namespace pressomat::e2e
