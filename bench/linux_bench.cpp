@@ -79,14 +79,10 @@ class MapWatcher {
 
 // Times are taken when each event reaches the recorder: the server's own
 // stamps come in whole milliseconds, too coarse for sub-millisecond jitter.
-double receivedMs(const e2e::ButtonEvent& e) {
-  return milliseconds(e.received.time_since_epoch());
-}
-
 std::vector<double> pressTimes(const std::vector<e2e::ButtonEvent>& events, unsigned int button) {
   std::vector<double> times;
   for (const auto& e : events) {
-    if (e.press && e.button == button) times.push_back(receivedMs(e));
+    if (e.press && e.button == button) times.push_back(e.receivedMs);
   }
   return times;
 }
@@ -180,7 +176,8 @@ void LinuxBench::end() {
 void LinuxBench::xdotool(const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
-  if (e2e::runTool(argv, environment()) != 0) throw std::runtime_error("xdotool failed");
+  const e2e::RunResult run = e2e::runToEnd(argv, environment());
+  if (run.exitCode != 0) throw std::runtime_error("xdotool failed: " + run.output);
 }
 
 // A person's press: held long enough for a 15 ms tick to see it down.
@@ -268,7 +265,7 @@ std::vector<double> LinuxBench::reactions(int presses) {
     if (at + 1 < events.size()) {
       // Both stamped by the server as it made them: the user's press reaches
       // us only after xdotool has ended, while the recorder was not reading.
-      found.push_back(static_cast<double>(events[at + 1].serverTime - events[at].serverTime));
+      found.push_back(static_cast<double>(events[at + 1].serverMs - events[at].serverMs));
     }
     client_->record(std::chrono::milliseconds(pause(random)));
     press(Button1, 80ms);  // unlatches, sending nothing

@@ -64,10 +64,10 @@ void say(const std::string& what) { std::cerr << "bench: " << what << std::endl;
 std::optional<double> strippedSize(const fs::path& program) {
   const fs::path copy = fs::temp_directory_path() / ("pressomat-stripped-" + std::to_string(getpid()));
   fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
-  const auto status = pressomat::e2e::runTool({"strip", copy.string()},
+  const auto strip = pressomat::e2e::runToEnd({"strip", copy.string()},
                                               pressomat::e2e::environmentWith({}));
   std::optional<double> size;
-  if (status == 0) size = static_cast<double>(fs::file_size(copy));
+  if (strip.exitCode == 0) size = static_cast<double>(fs::file_size(copy));
   fs::remove(copy);
   return size;
 }
@@ -77,15 +77,14 @@ struct Plan {
   bool whileDown;
   int fullPeriods, quickPeriods;
   const char* name;
-  const char* label;
 };
 
 constexpr Plan kLinuxPlan[] = {
-    {0, false, 200, 10, "Auto-Click On/Off, delay 0", "AUTO-CLICK, DELAY 0"},
-    {15, false, 200, 10, "Auto-Click On/Off, delay 15", "AUTO-CLICK, DELAY 15"},
-    {100, false, 60, 5, "Auto-Click On/Off, delay 100", "AUTO-CLICK, DELAY 100"},
-    {1000, false, 20, 1, "Auto-Click On/Off, delay 1000", "AUTO-CLICK, DELAY 1000"},
-    {100, true, 50, 5, "Click while button is down, delay 100", "WHILE DOWN, DELAY 100"},
+    {0, false, 200, 10, "Auto-Click On/Off, delay 0"},
+    {15, false, 200, 10, "Auto-Click On/Off, delay 15"},
+    {100, false, 60, 5, "Auto-Click On/Off, delay 100"},
+    {1000, false, 20, 1, "Auto-Click On/Off, delay 1000"},
+    {100, true, 50, 5, "Click while button is down, delay 100"},
 };
 
 void append(std::vector<double>& all, const std::vector<double>& more) {
@@ -113,8 +112,8 @@ void measureWine(const Options& o, RunResults& r) {
     fs::remove(lines);
     return;
   }
-  r.wine = {{"Auto-Click On/Off, delay 100", "AUTO-CLICK, DELAY 100", 100, false, {}, {}, {}, {}, {}, {}},
-            {"Auto-Click On/Off, delay 1000", "AUTO-CLICK, DELAY 1000", 1000, false, {}, {}, {}, {}, {}, {}}};
+  r.wine = {{"Auto-Click On/Off, delay 100", 100, false, {}, {}, {}, {}, {}, {}},
+            {"Auto-Click On/Off, delay 1000", 1000, false, {}, {}, {}, {}, {}, {}}};
   std::map<std::tuple<int, std::string, int>, std::vector<double>> periods;
   std::ifstream in(lines);
   int repeat = 0, delay = 0;
@@ -143,7 +142,7 @@ RunResults run(const Options& o) {
   r.quick = o.quick;
   r.repeats = o.repeats;
   for (const Plan& p : kLinuxPlan) {
-    r.linux.push_back({p.name, p.label, p.delay, p.whileDown, {}, {}, {}, {}, {}, {}});
+    r.linux.push_back({p.name, p.delay, p.whileDown, {}, {}, {}, {}, {}, {}});
   }
   LinuxBench bench(o.program);
   for (int repeat = 1; repeat <= o.repeats; ++repeat) {

@@ -273,14 +273,14 @@ void writePlot(const RunResults& r, const std::filesystem::path& png) {
   std::vector<DistributionRow> rows;
   const auto add = [&rows](const std::vector<TimingScenario>& scenarios, const std::string& who) {
     for (const TimingScenario& s : scenarios) {
-      rows.push_back({who + ": " + s.label, "XDOTOOL --DELAY " + std::to_string(s.delay),
+      rows.push_back({who + ": " + s.name, "xdotool --delay " + std::to_string(s.delay),
                       static_cast<double>(promisedPeriodMs(s.delay)), s.oursPeriods,
                       s.peerPeriods});
     }
   };
-  add(r.linux, "LINUX");
-  add(r.wine, "WINE");
-  plotDistributions("PRESSOMAT! CLICK PERIODS, OURS BESIDE XDOTOOL", rows, png);
+  add(r.linux, "Linux");
+  add(r.wine, "Wine");
+  plotDistributions("Pressomat! click periods, ours beside xdotool", rows, png);
 }
 
 }  // namespace pressomat::bench

@@ -17,8 +17,7 @@ namespace pressomat::bench {
 inline int promisedPeriodMs(int delay) { return 15 * std::max(1, (delay + 14) / 15); }
 
 struct TimingScenario {
-  std::string name;   // as the table shows it
-  std::string label;  // the plot's caption, in the plot font's letters
+  std::string name;  // as the table and the plot show it
   int delay = 0;
   bool whileDown = false;
   std::vector<Summary> ours, peer;  // one per repeat

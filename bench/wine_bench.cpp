@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -26,15 +25,10 @@ constexpr int kLeft = 0, kTop = 0, kWidth = 300, kHeight = 200;
 
 // Times of the left presses the recorder saw, from the `from`-th event on.
 std::vector<double> leftPresses(const WineSession& session, std::size_t from) {
-  const auto lines = session.recorderEvents();
+  const auto events = session.recorderEvents();
   std::vector<double> times;
-  for (std::size_t i = from; i < lines.size(); ++i) {
-    std::istringstream words(lines[i]);
-    double ms = 0;
-    char button = 0, direction = 0;
-    if (words >> ms >> button >> direction && button == 'L' && direction == 'D') {
-      times.push_back(ms);
-    }
+  for (std::size_t i = from; i < events.size(); ++i) {
+    if (events[i].press && events[i].button == 1) times.push_back(events[i].receivedMs);
   }
   return times;
 }
@@ -83,12 +77,12 @@ void measure(int repeat, int delay, int periods) {
   std::this_thread::sleep_for(1s);
   const std::size_t beforePeer = session.recorderEvents().size();
   // The session's own xdotool gives up after 10 s, too soon at 1000 ms.
-  const RunResult peer = runProgram(
+  const RunResult peer = runToEnd(
       {"xdotool", "click", "--repeat", std::to_string(periods + 1), "--delay",
        std::to_string(delay), "1"},
-      environmentWith({"DISPLAY=" + session.display()}),
+      environmentWith({{"DISPLAY", session.display()}}),
       std::chrono::milliseconds((delay + 100) * (periods + 1)) + 10s);
-  if (!peer.finished || peer.exitCode != 0) throw std::runtime_error("xdotool click failed");
+  if (peer.exitCode != 0) throw std::runtime_error("xdotool click failed: " + peer.output);
   print(repeat, "peer", delay,
         waitForPresses(session, beforePeer, static_cast<std::size_t>(periods) + 1, 5s));
 }

@@ -1,7 +1,8 @@
 #include "click_engine/click_engine.h"
 
-#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "settings/conversions.h"
@@ -30,22 +31,25 @@ KeyState query(DesktopInput& desktop, std::int32_t virtualKey) {
   return desktop.GetAsyncKeyState(virtualKey).value_or(key_state::kUp);
 }
 
-// Fixed notation: the shortest form would write 100000 as "1e+05". Whole
-// numbers come out as plain digits, without sign, grouping or point.
-std::string counterText(double count) {
-  char buffer[400];  // room for the longest fixed form of any double
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, count, std::chars_format::fixed);
-  return std::string(buffer, result.ptr);
+// Counters hold whole numbers, written as plain digits: one million reads
+// 1000000, never 1e+06. A sum that is no whole number a double holds exactly
+// has no such text.
+std::optional<std::string> counterText(double count) {
+  constexpr double kExactLimit = 9007199254740992.0;  // 2^53
+  if (!(count >= -kExactLimit && count <= kExactLimit)) return std::nullopt;
+  const auto whole = static_cast<std::int64_t>(count);
+  if (static_cast<double>(whole) != count) return std::nullopt;
+  return std::to_string(whole);
 }
 
 // The counter lives only as the caption's text. A caption that is not a
-// number stays as it is.
+// number, or a sum that has no counter text, leaves the caption as it is.
 void addToCounter(WindowModel& form, Index button, int clicks) {
   Label* counter = form.lblStat(button);
   if (counter == nullptr) return;
   const auto count = toDouble(counter->caption());
   if (!count) return;
-  counter->setCaption(counterText(*count + clicks));
+  if (const auto text = counterText(*count + clicks)) counter->setCaption(*text);
 }
 
 class ButtonSender {

@@ -33,6 +33,8 @@ inline constexpr std::int32_t kMButton = 0x04;
 inline constexpr std::int32_t kShift = 0x10;    // either Shift key
 inline constexpr std::int32_t kControl = 0x11;  // either Ctrl key
 inline constexpr std::int32_t kScroll = 0x91;
+// The keys the program asks for: a desktop answers for these.
+inline constexpr std::int32_t kAll[] = {kLButton, kRButton, kMButton, kShift, kControl, kScroll};
 }  // namespace vk
 
 // Event flags of mouse_event, one per call.
@@ -43,6 +45,9 @@ inline constexpr std::int32_t kRightDown = 0x0008;
 inline constexpr std::int32_t kRightUp = 0x0010;
 inline constexpr std::int32_t kMiddleDown = 0x0020;
 inline constexpr std::int32_t kMiddleUp = 0x0040;
+// The flags the program sends: a desktop takes these, one at a time.
+inline constexpr std::int32_t kAll[] = {kLeftDown,  kLeftUp,   kRightDown,
+                                        kRightUp,   kMiddleDown, kMiddleUp};
 }  // namespace mouse_flag
 
 inline constexpr std::int32_t kShowNormal = 1;  // SW_SHOWNORMAL

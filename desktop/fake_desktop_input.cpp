@@ -1,16 +1,29 @@
 #include "desktop/fake_desktop_input.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace pressomat {
 
-void FakeDesktopInput::press(std::int32_t virtualKey) {
-  Key& key = keys_[virtualKey];
-  if (!key.down) key.pressedSinceQuery = true;
-  key.down = true;
+namespace {
+
+template <std::size_t N>
+bool isOneOf(std::int32_t value, const std::int32_t (&values)[N]) {
+  return std::find(std::begin(values), std::end(values), value) != std::end(values);
 }
 
-void FakeDesktopInput::release(std::int32_t virtualKey) { keys_[virtualKey].down = false; }
+}  // namespace
+
+void FakeDesktopInput::press(std::int32_t virtualKey, Side side) {
+  Key& key = keys_[virtualKey];
+  // Held already: no new press.
+  if (key.down.insert(side).second) key.pressedSinceQuery = true;
+}
+
+void FakeDesktopInput::release(std::int32_t virtualKey, Side side) {
+  keys_[virtualKey].down.erase(side);
+}
 
 void FakeDesktopInput::tap(std::int32_t virtualKey) {
   press(virtualKey);
@@ -52,9 +65,9 @@ void FakeDesktopInput::record(Call call, std::int32_t value, std::int32_t x, std
 
 std::optional<KeyState> FakeDesktopInput::GetAsyncKeyState(std::int32_t virtualKey) {
   record(Call::GetAsyncKeyState, virtualKey);
-  if (fails(Call::GetAsyncKeyState)) return std::nullopt;
+  if (fails(Call::GetAsyncKeyState) || !isOneOf(virtualKey, vk::kAll)) return std::nullopt;
   Key& key = keys_[virtualKey];
-  const KeyState state = key_state::make(key.down, key.pressedSinceQuery);
+  const KeyState state = key_state::make(!key.down.empty(), key.pressedSinceQuery);
   key.pressedSinceQuery = false;
   return state;
 }
@@ -68,11 +81,12 @@ std::optional<ScreenPoint> FakeDesktopInput::GetCursorPos() {
 bool FakeDesktopInput::mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy,
                                    std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
   record(Call::mouse_event, flags, dx, dy);
-  return !fails(Call::mouse_event);
+  return !fails(Call::mouse_event) && isOneOf(flags, mouse_flag::kAll);
 }
 
 bool FakeDesktopInput::Sleep(std::int32_t milliseconds) {
   record(Call::Sleep, milliseconds);
+  if (milliseconds < 0) return false;
   if (onSleep) onSleep(milliseconds);
   return !fails(Call::Sleep);
 }

@@ -1,8 +1,10 @@
 // A scripted desktop for tests. Per key it keeps a down state and a
 // pressed-since-the-previous-query bit that each query of that key clears,
-// exactly as the real key-state query encodes them. It records every call in
-// order and can make any kind of call fail. Button events it is sent do not
-// change the key states: "held" is the user's hold.
+// exactly as the real key-state query encodes them; Ctrl and Shift have a
+// left and a right key each and are down while either is. It answers only
+// for the keys and event flags the program uses, as a real desktop does. It
+// records every call in order and can make any kind of call fail. Button
+// events it is sent do not change the key states: "held" is the user's hold.
 #pragma once
 
 #include <functional>
@@ -27,9 +29,12 @@ class FakeDesktopInput final : public DesktopInput {
     std::string text;        // the file given to ShellExecuteA
   };
 
+  // Which of the two keys of Ctrl or Shift; other keys have only the left.
+  enum class Side { left, right };
+
   // The user's actions.
-  void press(std::int32_t virtualKey);
-  void release(std::int32_t virtualKey);
+  void press(std::int32_t virtualKey, Side side = Side::left);
+  void release(std::int32_t virtualKey, Side side = Side::left);
   // Pressed and released again before the next query.
   void tap(std::int32_t virtualKey);
   void moveCursor(ScreenPoint to) { cursor_ = to; }
@@ -54,7 +59,7 @@ class FakeDesktopInput final : public DesktopInput {
 
  private:
   struct Key {
-    bool down = false;
+    std::set<Side> down;
     bool pressedSinceQuery = false;
   };
 

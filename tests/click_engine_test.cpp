@@ -278,8 +278,13 @@ TEST(ClickEngineCounters, CaptionIsReadAddedToAndWrittenBack) {
                         {"999999", "1000000"},
                         {"123456789012", "123456789013"},
                         {" 41 ", "42"},
+                        {"1e3", "1001"},
+                        {"-1", "0"},
                         {"lots", "lots"},
-                        {"", ""}};
+                        {"", ""},
+                        // No counter the program writes: no whole sum, no text.
+                        {"2.5", "2.5"},
+                        {"1e300", "1e300"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     FormRig rig;

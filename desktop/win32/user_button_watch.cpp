@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <array>
-#include <future>
 
 namespace pressomat::win32 {
 namespace {
@@ -55,9 +54,12 @@ LRESULT CALLBACK onLowLevelMouse(int code, WPARAM message, LPARAM data) {
 }  // namespace
 
 UserButtonWatch::UserButtonWatch() {
-  std::promise<bool> installed;
-  std::future<bool> result = installed.get_future();
-  thread_ = std::thread([this, &installed] {
+  // A plain event rather than std::promise, whose error machinery costs the
+  // program more than the whole window.
+  const HANDLE settled = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (settled == nullptr) return;
+  std::atomic<bool> hooked{false};
+  thread_ = std::thread([this, settled, &hooked] {
     MSG message;
     // Creates this thread's message queue before anyone may post to it.
     PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
@@ -65,18 +67,21 @@ UserButtonWatch::UserButtonWatch() {
     // A slow hook delays every mouse event of the desktop.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
     HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, onLowLevelMouse, GetModuleHandleW(nullptr), 0);
-    installed.set_value(hook != nullptr);
+    hooked = hook != nullptr;
+    SetEvent(settled);
     if (hook == nullptr) return;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     }
     UnhookWindowsHookEx(hook);
   });
-  active_ = result.get();
+  WaitForSingleObject(settled, INFINITE);
+  CloseHandle(settled);
+  active_ = hooked;
 }
 
 UserButtonWatch::~UserButtonWatch() {
   if (active_) PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 bool UserButtonWatch::watches(std::int32_t virtualKey) { return slotOfKey(virtualKey) != slotNone; }

@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
+  if (line.version) {
+    std::fputs(versionLine().c_str(), stdout);
+    return 0;
+  }
 
   // Nothing waits for the programs we start (the web opener): the kernel
   // reaps them.

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "main_window/version.h"
+
 namespace pressomat {
 namespace {
 
@@ -14,6 +16,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     if (argument == "--help") {
       line.help = true;
+    } else if (argument == "--version") {
+      line.version = true;
     } else if (argument.rfind(kInputOption, 0) == 0) {
       const std::string value = argument.substr(kInputOption.size());
       if (value == "x11") {
@@ -32,8 +36,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
+std::string versionLine() { return std::string("Pressomat! ") + PRESSOMAT_VERSION_TEXT + "\n"; }
+
 std::string usage() {
-  return "Usage: pressomat [--input=x11|evdev]\n"
+  return "Usage: pressomat [--input=x11|evdev] [--version] [--help]\n"
          "\n"
          "  --input=x11    read keys and buttons and click through the X server\n"
          "                 (the default in an X11 session)\n"
@@ -41,6 +47,7 @@ std::string usage() {
          "                 and click through a uinput virtual mouse (the default in a\n"
          "                 Wayland session: WAYLAND_DISPLAY set or\n"
          "                 XDG_SESSION_TYPE=wayland)\n"
+         "  --version      show the version and end\n"
          "  --help         show this and end\n";
 }
 

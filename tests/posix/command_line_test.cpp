@@ -7,37 +7,53 @@
 namespace pressomat {
 namespace {
 
-TEST(CommandLine, UnderstandsInputAndHelpAndNamesWhatItDoesNot) {
+TEST(CommandLine, UnderstandsItsOptionsAndNamesWhatItDoesNot) {
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
     std::optional<InputBackend> input;
     bool help;
+    bool version;
     std::string error;
   } cases[] = {
-      {"nothing", {}, std::nullopt, false, ""},
-      {"x11", {"--input=x11"}, InputBackend::x11, false, ""},
-      {"evdev", {"--input=evdev"}, InputBackend::evdev, false, ""},
-      {"the last one counts", {"--input=evdev", "--input=x11"}, InputBackend::x11, false, ""},
-      {"help", {"--help", "--input=evdev"}, InputBackend::evdev, true, ""},
-      {"another backend", {"--input=wayland"}, std::nullopt, false,
+      {"nothing", {}, std::nullopt, false, false, ""},
+      {"x11", {"--input=x11"}, InputBackend::x11, false, false, ""},
+      {"evdev", {"--input=evdev"}, InputBackend::evdev, false, false, ""},
+      {"the last one counts", {"--input=evdev", "--input=x11"}, InputBackend::x11, false, false,
+       ""},
+      {"help", {"--help", "--input=evdev"}, InputBackend::evdev, true, false, ""},
+      {"version", {"--version"}, std::nullopt, false, true, ""},
+      {"version twice", {"--version", "--version"}, std::nullopt, false, true, ""},
+      {"another backend", {"--input=wayland"}, std::nullopt, false, false,
        "--input takes x11 or evdev, not \"wayland\""},
-      {"no value", {"--input"}, std::nullopt, false, "unknown argument \"--input\""},
-      {"a stray word", {"--input=x11", "x11"}, InputBackend::x11, false,
+      {"no value", {"--input"}, std::nullopt, false, false, "unknown argument \"--input\""},
+      {"a stray word", {"--input=x11", "x11"}, InputBackend::x11, false, false,
        "unknown argument \"x11\""},
+      {"one dash", {"-version"}, std::nullopt, false, false, "unknown argument \"-version\""},
+      {"a longer word", {"--versions"}, std::nullopt, false, false,
+       "unknown argument \"--versions\""},
+      {"a word after", {"--version", "extra"}, std::nullopt, false, true,
+       "unknown argument \"extra\""},
+      {"an empty word", {""}, std::nullopt, false, false, "unknown argument \"\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const CommandLine line = parseCommandLine(c.arguments);
     EXPECT_EQ(line.input, c.input);
     EXPECT_EQ(line.help, c.help);
+    EXPECT_EQ(line.version, c.version);
     EXPECT_EQ(line.error, c.error);
   }
 }
 
+TEST(CommandLine, VersionLineNamesTheProductAndItsVersion) {
+  EXPECT_EQ(versionLine(), "Pressomat! 1.03\n");
+}
+
 TEST(CommandLine, UsageNamesEveryOption) {
   const std::string text = usage();
-  for (const char* option : {"--input=x11", "--input=evdev", "--help", "WAYLAND_DISPLAY"}) {
+  for (const char* option :
+       {"--input=x11", "--input=evdev", "--help", "--version", "WAYLAND_DISPLAY"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }

@@ -1,5 +1,5 @@
-// Starting and ending the programs an end-to-end test drives, every wait
-// bounded.
+// Starting the programs a test or a benchmark drives: in the background, or
+// to their end with their output, every wait bounded.
 #pragma once
 
 #include <sys/types.h>
@@ -18,31 +18,58 @@ using Environment = std::map<std::string, std::string>;
 // the variable).
 Environment environmentWith(const Environment& changes);
 
+// How a background child starts. Its standard input is always empty.
+struct ChildOptions {
+  // Where its standard output goes, appended; empty: to ours.
+  std::string outputFile;
+  // Where its standard error goes, likewise; it may be the same file.
+  std::string errorFile;
+  // It leads a process group of its own, so that ending it ends what it
+  // started too (Wine starts a process for each Windows program). Left
+  // off, it stays in ours and so ends with us on Ctrl+C.
+  bool ownProcessGroup = false;
+};
+
+struct RunResult {
+  std::optional<int> exitCode;  // nullopt: still running at the time limit, and killed
+  std::string output;           // standard output and error, interleaved
+};
+
+// Runs `argv` to its end, in a process group of its own that is killed
+// whole at the time limit.
+RunResult runToEnd(const std::vector<std::string>& argv, const Environment& env,
+                   std::chrono::milliseconds limit = std::chrono::seconds(10));
+
 class ChildProcess {
  public:
-  // Starts `argv[0]` found on PATH, its standard error into `stderrFile`
-  // when one is given. Throws std::runtime_error when it cannot.
+  // Starts `argv[0]`, found on PATH. Throws std::runtime_error when it
+  // cannot.
   ChildProcess(const std::vector<std::string>& argv, const Environment& env,
-               const std::string& stderrFile = {});
+               const ChildOptions& options = {});
   ChildProcess(ChildProcess&& other) noexcept;
   ChildProcess& operator=(ChildProcess&&) = delete;
   ChildProcess(const ChildProcess&) = delete;
-  ~ChildProcess();  // ends it if still running
+  ~ChildProcess();  // stops it if still running
 
   pid_t pid() const { return pid_; }
-  // The exit status once it ended within `timeout`; nullopt while running.
+  // The exit status (128 + the signal's number when a signal ended it)
+  // once it ended within `timeout`; nullopt while it runs.
   std::optional<int> waitFor(std::chrono::milliseconds timeout);
   bool running();
   // SIGTERM, then SIGKILL if it has not ended within a second.
   void stop();
+  // SIGKILL at once, as a crash would.
+  void kill();
 
  private:
+  friend RunResult runToEnd(const std::vector<std::string>&, const Environment&,
+                            std::chrono::milliseconds);
+  ChildProcess(pid_t pid, bool ownProcessGroup) : pid_(pid), ownProcessGroup_(ownProcessGroup) {}
+  void signal(int number);
+
   pid_t pid_ = -1;
+  bool ownProcessGroup_ = false;
   std::optional<int> status_;
 };
-
-// Runs a short tool to its end; its exit status, or nullopt on timeout.
-std::optional<int> runTool(const std::vector<std::string>& argv, const Environment& env,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 }  // namespace pressomat::e2e

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/screen_capture.h"
+
 namespace pressomat::e2e {
 
 XTestClient::XTestClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
@@ -122,24 +124,7 @@ void XTestClient::killClientOf(Window window) {
   XSync(display_, False);
 }
 
-RgbImage XTestClient::capture(Window window) {
-  const Geometry g = geometry(window);
-  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(g.width),
-                            static_cast<unsigned>(g.height), AllPlanes, ZPixmap);
-  if (!image) throw std::runtime_error("cannot read the window's pixels");
-  RgbImage result{g.width, g.height, {}};
-  result.rgb.reserve(static_cast<std::size_t>(g.width * g.height * 3));
-  for (int y = 0; y < g.height; ++y) {
-    for (int x = 0; x < g.width; ++x) {
-      const unsigned long p = XGetPixel(image, x, y);  // 24-bit TrueColor
-      result.rgb.push_back(static_cast<std::uint8_t>((p >> 16) & 0xFF));
-      result.rgb.push_back(static_cast<std::uint8_t>((p >> 8) & 0xFF));
-      result.rgb.push_back(static_cast<std::uint8_t>(p & 0xFF));
-    }
-  }
-  XDestroyImage(image);
-  return result;
-}
+RgbImage XTestClient::capture(Window window) { return captureWindow(display_, window); }
 
 unsigned int XTestClient::pointerButtons() {
   Window root, child;
@@ -170,8 +155,10 @@ void XTestClient::pump() {
     XEvent event;
     XNextEvent(display_, &event);
     if (event.type == ButtonPress || event.type == ButtonRelease) {
-      recorded_.push_back({event.type == ButtonPress, event.xbutton.button, event.xbutton.time,
-                           std::chrono::steady_clock::now()});
+      const std::chrono::duration<double, std::milli> received =
+          std::chrono::steady_clock::now().time_since_epoch();
+      recorded_.push_back(
+          {event.type == ButtonPress, event.xbutton.button, received.count(), event.xbutton.time});
     } else if (event.type == ClientMessage && event.xclient.message_type == wmChangeState_ &&
                event.xclient.data.l[0] == IconicState) {
       minimiseRequests_.push_back(event.xclient.window);

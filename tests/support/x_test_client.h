@@ -10,18 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/png_writer.h"
+#include "tests/support/button_event.h"
+#include "tests/support/rgb_image.h"
 
 namespace pressomat::e2e {
-
-struct ButtonEvent {
-  bool press;
-  unsigned int button;
-  Time serverTime;  // milliseconds, stamped by the server when it made the event
-  // When it reached us: finer than the server's whole milliseconds, and
-  // late by our own wake-up only, since record() waits on the connection.
-  std::chrono::steady_clock::time_point received;
-};
 
 class XTestClient {
  public:

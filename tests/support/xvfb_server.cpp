@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -34,7 +33,7 @@ std::string readDisplayNumber(int fd, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
-XvfbServer::XvfbServer(Lifetime lifetime) {
+XvfbServer::XvfbServer(Lifetime lifetime, int screens) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   // Only the write end goes to Xvfb.
@@ -44,11 +43,13 @@ XvfbServer::XvfbServer(Lifetime lifetime) {
       std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
   const char* lifetimeOption =
       lifetime == Lifetime::endsWithLastClient ? "-terminate" : "-noreset";
+  std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(writeEnd)};
+  for (int screen = 0; screen < screens; ++screen) {
+    argv.insert(argv.end(), {"-screen", std::to_string(screen), size});
+  }
+  argv.insert(argv.end(), {"-nolisten", "tcp", lifetimeOption});
   try {
-    process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(writeEnd), "-screen", "0",
-                                 size, "-nolisten", "tcp", lifetimeOption},
-        environmentWith({}));
+    process_ = std::make_unique<ChildProcess>(argv, environmentWith({}));
     close(writeEnd);
     display_ = ":" + readDisplayNumber(fds[0], std::chrono::seconds(20));
   } catch (...) {
@@ -60,9 +61,6 @@ XvfbServer::XvfbServer(Lifetime lifetime) {
 
 XvfbServer::~XvfbServer() = default;  // ends it if still running
 
-void XvfbServer::kill() {
-  ::kill(process_->pid(), SIGKILL);
-  process_->waitFor(std::chrono::seconds(5));
-}
+void XvfbServer::kill() { process_->kill(); }
 
 }  // namespace pressomat::e2e

@@ -22,8 +22,9 @@ class XvfbServer {
     untilDestroyed,
   };
 
-  // Starts it and waits until it accepts clients. Throws when it cannot.
-  explicit XvfbServer(Lifetime lifetime = Lifetime::endsWithLastClient);
+  // Starts it with `screens` screens of kWidth x kHeight and waits until it
+  // accepts clients. Throws when it cannot.
+  explicit XvfbServer(Lifetime lifetime = Lifetime::endsWithLastClient, int screens = 1);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

@@ -60,7 +60,7 @@ TEST_F(EvdevProgram, WithoutUinputItSaysWhatIsMissingAndGoesOnWithItsWindow) {
   const auto window = waitForWindowNamed("PressoMat!");
   ASSERT_TRUE(window);
   EXPECT_TRUE(eventually([&] { return !client_->isViewable(*message); }, 5s));
-  clickInWindow(*window, 3 + 41, 57 + 16);  // Left Click
+  clickControl(*window, "chkButton(0)");
   std::this_thread::sleep_for(300ms);
   client_->closeWindow(*window);
   ASSERT_EQ(programs_.front()->waitFor(5s), 0);

@@ -11,6 +11,7 @@
 
 #include "settings/ini_document.h"
 #include "tests/e2e/linux/program_fixture.h"
+#include "tests/support/control_place.h"
 
 namespace pressomat::e2e {
 namespace {
@@ -21,13 +22,15 @@ namespace fs = std::filesystem;
 constexpr const char* kClass = kProgramClass;
 
 using LinuxProgram = LinuxProgramFixture;
+using test_support::controlPlace;
+using test_support::PixelRect;
 
-bool near(RgbImage::Pixel p, int r, int g, int b, int tolerance = 24) {
+bool near(Rgb p, int r, int g, int b, int tolerance = 24) {
   return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
          std::abs(p.b - b) <= tolerance;
 }
 
-std::string describe(RgbImage::Pixel p) {
+std::string describe(Rgb p) {
   return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
 }
 
@@ -55,32 +58,51 @@ TEST_F(LinuxProgram, FirstStartOpensCentredInItsDesignLook) {
   EXPECT_NEAR(g.x + g.width / 2, XvfbServer::kWidth / 2, 16);
   EXPECT_NEAR(g.y + g.height / 2, XvfbServer::kHeight / 2, 16);
 
+  // Points of the two bands that nothing lies on: the top one between the
+  // title and Image1, the bottom one right of Label3.
+  const PixelRect topBand = controlPlace("Shape1"), bottomBand = controlPlace("Shape2");
+  const int topX = (controlPlace("Label1").right() + controlPlace("Image1").left) / 2;
+  const int bottomX = (controlPlace("Label3").right() + bottomBand.right()) / 2;
+  const PixelRect start = controlPlace("chkStart"), leftClick = controlPlace("chkButton(0)");
+
   // Give it time to draw, then keep the picture as the test's artifact.
   RgbImage shot;
   const auto deadline = std::chrono::steady_clock::now() + 5s;
   do {
     std::this_thread::sleep_for(100ms);
     shot = client_->capture(window);
-  } while (!near(shot.at(250, 200), 255, 255, 192, 0) && std::chrono::steady_clock::now() < deadline);
+  } while (!near(shot.at(bottomX, bottomBand.centreY()), 255, 255, 192, 0) &&
+           std::chrono::steady_clock::now() < deadline);
   writePng(shot, fs::path(PRESSOMAT_E2E_ARTIFACTS) / "first_start.png");
 
   SCOPED_TRACE("screenshot in " PRESSOMAT_E2E_ARTIFACTS "/first_start.png");
-  EXPECT_TRUE(near(shot.at(245, 45), 255, 255, 255, 0)) << "top band " << describe(shot.at(245, 45));
-  EXPECT_TRUE(near(shot.at(120, 49), 0, 0, 0, 40)) << "top band's line " << describe(shot.at(120, 49));
-  EXPECT_TRUE(near(shot.at(250, 200), 255, 255, 192, 0))
-      << "bottom band " << describe(shot.at(250, 200));
-  EXPECT_TRUE(near(shot.at(120, 190), 0, 0, 0, 40))
-      << "bottom band's line " << describe(shot.at(120, 190));
-  EXPECT_TRUE(near(shot.at(166, 161), 255, 255, 255, 0))
-      << "Start's face " << describe(shot.at(166, 161));
-  EXPECT_FALSE(near(shot.at(20, 70), 255, 255, 255, 8)) << "Left Click's face is not white";
+  struct Expected {
+    const char* what;
+    int x, y;
+    Rgb colour;
+    int tolerance;
+  };
+  for (const Expected& e : {
+           Expected{"top band", topX, topBand.centreY(), {255, 255, 255}, 0},
+           Expected{"top band's line", topX, topBand.bottom() - 1, {0, 0, 0}, 40},
+           Expected{"bottom band", bottomX, bottomBand.centreY(), {255, 255, 192}, 0},
+           Expected{"bottom band's line", bottomX, bottomBand.top, {0, 0, 0}, 40},
+           Expected{"Start's face", start.left + 6, start.top + 6, {255, 255, 255}, 0},
+       }) {
+    SCOPED_TRACE(e.what);
+    EXPECT_TRUE(near(shot.at(e.x, e.y), e.colour.r, e.colour.g, e.colour.b, e.tolerance))
+        << describe(shot.at(e.x, e.y)) << " at " << e.x << "," << e.y;
+  }
+  EXPECT_FALSE(near(shot.at(leftClick.left + 6, leftClick.top + 6), 255, 255, 255, 8))
+      << "Left Click's face is not white";
 
   // The counters' "0" in blue, at the right of their sunken boxes.
   for (int box = 0; box < 3; ++box) {
-    const int left[] = {3, 85, 168}, width[] = {81, 83, 83};
+    const std::string name = "lblStat(" + std::to_string(box) + ")";
+    const PixelRect counter = controlPlace(name);
     int blue = 0, leftmostBlue = 1000;
-    for (int y = 91; y < 91 + 17; ++y) {
-      for (int x = left[box]; x < left[box] + width[box]; ++x) {
+    for (int y = counter.top; y < counter.bottom(); ++y) {
+      for (int x = counter.left; x < counter.right(); ++x) {
         const auto p = shot.at(x, y);
         if (p.b > 160 && p.r < 110 && p.g < 110) {
           ++blue;
@@ -88,20 +110,17 @@ TEST_F(LinuxProgram, FirstStartOpensCentredInItsDesignLook) {
         }
       }
     }
-    SCOPED_TRACE("lblStat(" + std::to_string(box) + ")");
+    SCOPED_TRACE(name);
     EXPECT_GT(blue, 3);
-    EXPECT_GT(leftmostBlue, left[box] + width[box] / 2) << "right-aligned";
+    EXPECT_GT(leftmostBlue, counter.centreX()) << "right-aligned";
   }
   EXPECT_FALSE(fs::exists(settingsFile())) << "nothing is written before the window closes";
 }
 
 TEST_F(LinuxProgram, AutoClickLatchesClicksEvery105msPausesAndSuspends) {
-  writeFile(settingsFile(), "[Settings]\nLeftButton=1\nDelay=100\nOption=2\n");
-  const Window window = startAndWaitForWindow();
-  ASSERT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 5s), "Pressomat! [Started]");
+  const Window window = startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=2\n");
   EXPECT_TRUE(client_->askedToBeMinimised(window));
 
-  pointAtRecorder();
   EXPECT_TRUE(recordPresses(400ms).empty()) << "nothing clicks before a button is latched";
 
   clickButton(1);  // latches the left button
@@ -135,16 +154,13 @@ TEST_F(LinuxProgram, AutoClickLatchesClicksEvery105msPausesAndSuspends) {
 TEST_F(LinuxProgram, StartInTheWindowBringsTheTicksBackAfterAPause) {
   // While paused the program waits for input instead of ticking: Start
   // pressed in its window must set the clicking going again.
-  writeFile(settingsFile(), "[Settings]\nLeftButton=1\nDelay=100\nOption=2\n");
-  const Window window = startAndWaitForWindow();
-  ASSERT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 5s), "Pressomat! [Started]");
-  pointAtRecorder();
+  const Window window = startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=2\n");
   clickButton(1);  // latches the left button
   tapKey("Scroll_Lock");
   ASSERT_EQ(client_->waitForWindowName(window, "Pressomat! [Paused]", 3s), "Pressomat! [Paused]");
   std::this_thread::sleep_for(300ms);
 
-  clickInWindow(window, 158 + 47, 155 + 14);  // Start
+  clickControl(window, "chkStart");
   EXPECT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 3s),
             "Pressomat! [Started]");
   // Pointer motion is no input the program waits for: only the ticks can
@@ -157,10 +173,7 @@ TEST_F(LinuxProgram, StartInTheWindowBringsTheTicksBackAfterAPause) {
 }
 
 TEST_F(LinuxProgram, HoldingTheButtonClicksUntilItIsLetGo) {
-  writeFile(settingsFile(), "[Settings]\nLeftButton=1\nDelay=100\nOption=1\n");
-  const Window window = startAndWaitForWindow();
-  ASSERT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 5s), "Pressomat! [Started]");
-  pointAtRecorder();
+  startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=1\n");
   client_->clearRecorded();
 
   xdotool({"mousedown", "1"});
@@ -187,10 +200,7 @@ TEST_F(LinuxProgram, HoldingTheButtonClicksUntilItIsLetGo) {
 }
 
 TEST_F(LinuxProgram, ALetGoDuringTheDoubleClickPauseLeavesTheButtonUp) {
-  writeFile(settingsFile(), "[Settings]\nLeftButton=1\nDblClick=1\nDelay=0\nOption=1\n");
-  const Window window = startAndWaitForWindow();
-  ASSERT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 5s), "Pressomat! [Started]");
-  pointAtRecorder();
+  startClicking("[Settings]\nLeftButton=1\nDblClick=1\nDelay=0\nOption=1\n");
 
   // Each re-click sleeps 200 ms between its two halves; these holds end at
   // different points of that pause.
@@ -218,9 +228,9 @@ TEST_F(LinuxProgram, ClosingWritesTheSixKeysAndASecondStartEndsAtOnce) {
 
   // The user chooses the left button, double-clicks the delay text (1000 ms)
   // and selects "Auto-Click On/Off".
-  clickInWindow(window, 3 + 41, 57 + 16);
-  clickInWindow(window, 159 + 20, 122 + 7, 2);
-  clickInWindow(window, 4 + 7, 168 + 7);
+  clickControl(window, "chkButton(0)");
+  clickControl(window, "lblDelay", 2);
+  clickControl(window, "optSetting(2)");
   std::this_thread::sleep_for(300ms);
 
   client_->closeWindow(window);

@@ -21,12 +21,8 @@ using LongRun = LinuxProgramFixture;
 using test_support::statusKb;
 
 TEST_F(LongRun, AMinuteOfAllThreeButtonsAtDelay0KeepsPeakMemoryFlat) {
-  writeFile(settingsFile(),
-            settingsText({"1", "1", "1", "0", "0", "2"}));  // Auto-Click On/Off, delay 0
-  const Window window = startAndWaitForWindow();
-  ASSERT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 5s), "Pressomat! [Started]");
+  startClicking(settingsText({"1", "1", "1", "0", "0", "2"}));  // Auto-Click On/Off, delay 0
   const pid_t pid = programs_.front()->pid();
-  pointAtRecorder();
   for (int button = 1; button <= 3; ++button) clickButton(button);  // latches all three
 
   constexpr int kSeconds = 60, kSettled = 10;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "settings/ini_document.h"
+#include "tests/support/control_place.h"
 
 namespace pressomat::e2e {
 
@@ -30,7 +31,7 @@ std::string settingsText(const SixValues& values) {
 std::vector<Time> pressTimes(const std::vector<ButtonEvent>& events, unsigned int button) {
   std::vector<Time> times;
   for (const ButtonEvent& e : events) {
-    if (e.press && e.button == button) times.push_back(e.serverTime);
+    if (e.press && e.button == button) times.push_back(e.serverMs);
   }
   return times;
 }
@@ -58,7 +59,7 @@ void LinuxProgramFixture::SetUp() {
   fs::create_directories(home_ / "config");
   fs::create_directories(home_ / "runtime");
   chmod((home_ / "runtime").c_str(), 0700);
-  xvfb_ = std::make_unique<XvfbServer>();
+  xvfb_ = std::make_unique<XvfbServer>(XvfbServer::Lifetime::endsWithLastClient, screens_);
   client_ = std::make_unique<XTestClient>(xvfb_->display());
 }
 
@@ -92,7 +93,9 @@ ChildProcess& LinuxProgramFixture::startProgram(const std::vector<std::string>& 
   std::vector<std::string> argv(launcher);
   argv.push_back(PRESSOMAT_PROGRAM);
   argv.insert(argv.end(), programArguments.begin(), programArguments.end());
-  programs_.emplace_back(std::make_unique<ChildProcess>(argv, environment(), stderrFile));
+  ChildOptions options;
+  options.errorFile = stderrFile;
+  programs_.emplace_back(std::make_unique<ChildProcess>(argv, environment(), options));
   return *programs_.back();
 }
 
@@ -103,10 +106,23 @@ Window LinuxProgramFixture::startAndWaitForWindow(const std::string& stderrFile)
   return *window;
 }
 
+Window LinuxProgramFixture::startClicking(const std::string& settings,
+                                          const std::string& stderrFile) {
+  writeFile(settingsFile(), settings);
+  const Window window = startAndWaitForWindow(stderrFile);
+  const std::string caption = client_->waitForWindowName(window, kStarted, 5s);
+  if (caption != kStarted) {
+    throw std::runtime_error("the program did not start clicking; its caption: " + caption);
+  }
+  pointAtRecorder();
+  return window;
+}
+
 void LinuxProgramFixture::xdotool(const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
-  ASSERT_EQ(runTool(argv, environment()), 0) << "xdotool " << args.front();
+  const RunResult run = runToEnd(argv, environment());
+  ASSERT_EQ(run.exitCode, 0) << "xdotool " << args.front() << ": " << run.output;
 }
 
 void LinuxProgramFixture::tapKey(const std::string& key) {
@@ -122,13 +138,16 @@ void LinuxProgramFixture::clickButton(int button) {
 }
 
 void LinuxProgramFixture::pointAtRecorder() {
-  client_->openRecorder(kRecorderX, kRecorderY, kRecorderSize, kRecorderSize);
+  if (!recorderOpen_) client_->openRecorder(kRecorderX, kRecorderY, kRecorderSize, kRecorderSize);
+  recorderOpen_ = true;
   xdotool({"mousemove", std::to_string(kTargetX), std::to_string(kTargetY)});
 }
 
-void LinuxProgramFixture::clickInWindow(Window window, int x, int y, int clicks) {
-  const auto g = client_->geometry(window);
-  xdotool({"mousemove", std::to_string(g.x + x), std::to_string(g.y + y)});
+void LinuxProgramFixture::clickControl(Window window, std::string_view control, int clicks) {
+  const auto origin = client_->geometry(window);
+  const auto place = test_support::controlPlace(control);
+  xdotool({"mousemove", std::to_string(origin.x + place.centreX()),
+           std::to_string(origin.y + place.centreY())});
   xdotool({"click", "--repeat", std::to_string(clicks), "--delay", "60", "1"});
 }
 

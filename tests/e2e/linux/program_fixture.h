@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -22,8 +23,9 @@
 
 namespace pressomat::e2e {
 
-// The program's window class.
+// The program's window class, and its caption while it clicks.
 inline constexpr const char* kProgramClass = "pressomat";
+inline constexpr const char* kStarted = "Pressomat! [Started]";
 // Where the recording window sits: well apart from the centred program.
 inline constexpr int kRecorderX = 20, kRecorderY = 20, kRecorderSize = 300;
 inline constexpr int kTargetX = 150, kTargetY = 150;
@@ -40,6 +42,7 @@ std::vector<std::optional<std::string>> sixValuesIn(const std::string& text);
 // A settings text holding exactly `values`.
 std::string settingsText(const SixValues& values);
 
+// The X server's stamps of the presses of `button`.
 std::vector<Time> pressTimes(const std::vector<ButtonEvent>& events, unsigned int button);
 // The median gap between successive presses, in milliseconds.
 double medianInterval(const std::vector<Time>& times);
@@ -61,16 +64,24 @@ class LinuxProgramFixture : public ::testing::Test {
                              const std::string& stderrFile = {},
                              const std::vector<std::string>& programArguments = {});
   Window startAndWaitForWindow(const std::string& stderrFile = {});
+  // Where every test of the clicking begins: saves `settings` (a saved
+  // active mode starts clicking at once), starts the program, waits until
+  // its caption says it clicks, and puts the pointer on the recording
+  // window. Throws when the program does not start clicking.
+  Window startClicking(const std::string& settings, const std::string& stderrFile = {});
 
   void xdotool(const std::vector<std::string>& args);
   // A person's key press or click: held long enough for a tick to see it.
   void tapKey(const std::string& key);
   void clickButton(int button);
+  // Opens the recording window, once, and moves the pointer onto it.
   void pointAtRecorder();
-  // Clicks a control of the program's window at a point of its client area.
-  void clickInWindow(Window window, int x, int y, int clicks = 1);
+  // Clicks the middle of the control the layout names `control`.
+  void clickControl(Window window, std::string_view control, int clicks = 1);
   std::vector<Time> recordPresses(std::chrono::milliseconds duration);
 
+  // How many screens the test's Xvfb has; a test's constructor may ask for more.
+  int screens_ = 1;
   // Set before starting the program: what its environment has besides the
   // display and the temporary folders.
   Environment environmentChanges_;
@@ -79,6 +90,9 @@ class LinuxProgramFixture : public ::testing::Test {
   std::unique_ptr<XvfbServer> xvfb_;
   std::unique_ptr<XTestClient> client_;
   std::vector<std::unique_ptr<ChildProcess>> programs_;
+
+ private:
+  bool recorderOpen_ = false;
 };
 
 }  // namespace pressomat::e2e

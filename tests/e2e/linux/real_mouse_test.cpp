@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "tests/e2e/linux/program_fixture.h"
-#include "tests/e2e/linux/stand_in_mouse.h"
+#include "tests/support/stand_in_mouse.h"
 
 namespace pressomat::e2e {
 namespace {
@@ -21,17 +21,12 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr const char* kStarted = "Pressomat! [Started]";
-
 class RealMouse : public LinuxProgramFixture {
  protected:
   void SetUp() override {
     LinuxProgramFixture::SetUp();
     if (HasFatalFailure()) return;
-    // Left button, clicked every 100 ms while held.
-    writeFile(settingsFile(), "[Settings]\nLeftButton=1\nDelay=100\nOption=1\n");
     mouse_ = std::make_unique<StandInMouse>(xvfb_->display());
-    client_->openRecorder(kRecorderX, kRecorderY, kRecorderSize, kRecorderSize);
   }
 
   void TearDown() override {
@@ -45,14 +40,11 @@ class RealMouse : public LinuxProgramFixture {
   fs::path stderrFile() const { return home_ / "stderr.txt"; }
   ChildProcess& program() { return *programs_.back(); }
 
-  // Starts the program, running, and puts the pointer over the target.
+  // Starts the program clicking the left button every 100 ms while it is
+  // held, the pointer over the target.
   Window startClicker() {
-    const Window window = startAndWaitForWindow(stderrFile().string());
-    if (client_->waitForWindowName(window, kStarted, 5s) != kStarted) {
-      throw std::runtime_error("the program did not start running");
-    }
-    xdotool({"mousemove", std::to_string(kTargetX), std::to_string(kTargetY)});
-    return window;
+    return startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=1\n",
+                         stderrFile().string());
   }
 
   // The program let go of the mouse and holds no button itself.

@@ -23,9 +23,6 @@ namespace fs = std::filesystem;
 
 using Robustness = LinuxProgramFixture;
 
-// Centres of the Left and Right Click buttons in the client area.
-constexpr int kLeftClickX = 3 + 41, kRightClickX = 169 + 41, kButtonsY = 57 + 16;
-
 std::string flipped(const std::string& value) { return value == "0" ? "1" : "0"; }
 
 std::vector<std::string> filesIn(const fs::path& folder) {
@@ -43,8 +40,8 @@ class SaveKiller : public Robustness {
   // user, the first and the third key written.
   SixValues startChangeAndClose(const SixValues& values) {
     window_ = startAndWaitForWindow();
-    clickInWindow(window_, kLeftClickX, kButtonsY);
-    clickInWindow(window_, kRightClickX, kButtonsY);
+    clickControl(window_, "chkButton(0)");
+    clickControl(window_, "chkButton(2)");
     SixValues next = values;
     next[0] = flipped(next[0]);
     next[2] = flipped(next[2]);
@@ -117,7 +114,7 @@ TEST_F(Robustness, ASaveThatFindsNoRoomKeepsTheOldFileAndEndsNormally) {
     SCOPED_TRACE("file size limit " + std::to_string(limit));
     writeFile(settingsFile(), old);
     const Window window = startAndWaitForWindow();
-    clickInWindow(window, kLeftClickX, kButtonsY);  // something to save
+    clickControl(window, "chkButton(0)");  // something to save
     // The user's limit, lowered under the running program as `ulimit -f`
     // would before it started.
     const rlimit lowered{limit, limit};
@@ -151,7 +148,7 @@ TEST_F(Robustness, ASaveIntoAReadOnlyFolderKeepsTheOldFileAndEndsNormally) {
   startProgram(launcher);
   const auto window = client_->waitForWindowOfClass(kProgramClass, 15s);
   ASSERT_TRUE(window) << "the program's window did not show";
-  clickInWindow(*window, kLeftClickX, kButtonsY);
+  clickControl(*window, "chkButton(0)");
   client_->closeWindow(*window);
   EXPECT_EQ(programs_.back()->waitFor(5s), 0);
   EXPECT_EQ(readFile(settingsFile()), old);

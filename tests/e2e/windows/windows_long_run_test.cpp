@@ -19,18 +19,14 @@ namespace {
 // The recorder lies apart from where the program's window opens, and the
 // pointer rests on it: Wine hands keys only to a window of its own.
 constexpr int kTargetLeft = 0, kTargetTop = 0, kTargetWidth = 300, kTargetHeight = 200;
-constexpr char kButtons[] = {'L', 'M', 'R'};
 
 using test_support::statusKb;
 
-// How many presses of each button ("<ms> <button> <D|U>" lines) were seen.
-std::map<char, long> pressesByButton(const std::vector<std::string>& lines) {
-  std::map<char, long> presses;
-  for (const std::string& line : lines) {
-    std::istringstream words(line);
-    double ms = 0;
-    char button = '?', direction = '?';
-    if (words >> ms >> button >> direction && direction == 'D') ++presses[button];
+// How many presses of each button were seen.
+std::map<unsigned int, long> pressesByButton(const std::vector<ButtonEvent>& events) {
+  std::map<unsigned int, long> presses;
+  for (const ButtonEvent& e : events) {
+    if (e.press) ++presses[e.button];
   }
   return presses;
 }
@@ -76,7 +72,7 @@ TEST(WindowsLongRun, AMinuteOfAllThreeButtonsAtDelay0CountsEveryClickOnceAndKeep
                          {"Delay", "0"},
                          {"Option", "2"}});
   session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
-  const pid_t pid = session.startProgram();
+  const pid_t pid = session.startProgram().pid();
   const auto started = [](const ProbedWindow& w) {
     return w.caption == "Pressomat! [Started]" && w.iconic;
   };
@@ -106,9 +102,10 @@ TEST(WindowsLongRun, AMinuteOfAllThreeButtonsAtDelay0CountsEveryClickOnceAndKeep
   const std::vector<long> counted = counters(session.probeWindow());
 
   ASSERT_EQ(counted.size(), 3u) << "three counters";
-  for (std::size_t i = 0; i < 3; ++i) {
-    SCOPED_TRACE(std::string("button ") + kButtons[i]);
-    const long presses = received.count(kButtons[i]) ? received.at(kButtons[i]) : 0;
+  for (unsigned int button = 1; button <= 3; ++button) {
+    SCOPED_TRACE("button " + std::to_string(button));
+    const std::size_t i = button - 1;
+    const long presses = received.count(button) ? received.at(button) : 0;
     // Our own press that latched it is received but is not the program's.
     EXPECT_EQ(counted[i], presses - 1);
     EXPECT_GT(counted[i], 20 * (kSeconds - kSettled)) << "it clicked on all the minute";

@@ -9,41 +9,33 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/e2e/windows/screenshot.h"
 #include "tests/e2e/windows/wine_session.h"
+#include "tests/support/control_place.h"
+#include "tests/support/screen_capture.h"
 
 namespace pressomat::e2e {
 namespace {
 
+using test_support::controlPlace;
+using test_support::PixelRect;
+
 // ---- what the recorder saw -------------------------------------------------
 
-struct ButtonEvent {
-  double ms = 0;
-  char button = '?';  // L, M, R
-  char direction = '?';  // D down, U up
-};
-
-std::vector<ButtonEvent> parseEvents(const std::vector<std::string>& lines) {
-  std::vector<ButtonEvent> events;
-  for (const std::string& line : lines) {
-    std::istringstream words(line);
-    ButtonEvent event;
-    if (words >> event.ms >> event.button >> event.direction) events.push_back(event);
-  }
-  return events;
-}
-
+// "1234LD 1339LU ...": when, which button, down or up.
 std::string describe(const std::vector<ButtonEvent>& events) {
   std::string text;
-  for (const ButtonEvent& e : events)
-    text += std::to_string(static_cast<long>(e.ms)) + e.button + e.direction + " ";
+  for (const ButtonEvent& e : events) {
+    const char button = e.button >= 1 && e.button <= 3 ? "LMR"[e.button - 1] : '?';
+    text += std::to_string(static_cast<long>(e.receivedMs)) + button + (e.press ? 'D' : 'U') + " ";
+  }
   return text;
 }
 
-std::vector<double> timesOf(const std::vector<ButtonEvent>& events, char direction) {
+// When the presses (or the releases) came.
+std::vector<double> timesOf(const std::vector<ButtonEvent>& events, bool press) {
   std::vector<double> times;
   for (const ButtonEvent& e : events)
-    if (e.direction == direction) times.push_back(e.ms);
+    if (e.press == press) times.push_back(e.receivedMs);
   return times;
 }
 
@@ -104,8 +96,8 @@ std::size_t eventCount(const WineSession& session) { return session.recorderEven
 TEST(WindowsProgramFile, IsA32BitGuiProgramThatNeedsOnlyWindowsDlls) {
   const std::string exe = shippedProgramPath();
   ASSERT_TRUE(std::filesystem::exists(exe)) << exe << " is missing: build the windows preset";
-  const RunResult headers = runProgram({PRESSOMAT_OBJDUMP, "-p", exe}, environmentWith({}), 30s);
-  ASSERT_TRUE(headers.finished && headers.exitCode == 0) << headers.output;
+  const RunResult headers = runToEnd({PRESSOMAT_OBJDUMP, "-p", exe}, environmentWith({}), 30s);
+  ASSERT_EQ(headers.exitCode, 0) << headers.output;
   EXPECT_NE(headers.output.find("file format pei-i386"), std::string::npos);
   EXPECT_NE(headers.output.find("(PE32)"), std::string::npos);
   EXPECT_NE(headers.output.find("(Windows GUI)"), std::string::npos);
@@ -134,7 +126,7 @@ TEST(WindowsProgramFile, CarriesVersion103AndTheIconInBothSizes) {
   const RunResult probe =
       session.wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "version",
                     WineSession::windowsPath(shippedProgramPath())});
-  ASSERT_TRUE(probe.finished && probe.exitCode == 0) << probe.output;
+  ASSERT_EQ(probe.exitCode, 0) << probe.output;
   std::string output = probe.output;  // Wine's console writes CR LF
   output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
   for (const char* expected :
@@ -150,19 +142,20 @@ TEST(WindowsProgramFile, CarriesVersion103AndTheIconInBothSizes) {
 
 class ScreenChecks {
  public:
-  ScreenChecks(const Screenshot& shot, const ProbedWindow& window)
+  ScreenChecks(const RgbImage& shot, const ProbedWindow& window)
       : shot_(shot), left_(window.clientLeft), top_(window.clientTop) {}
   // Design pixels from the client area's top-left corner (96 DPI).
   Rgb at(int x, int y) const { return shot_.at(left_ + x, top_ + y); }
-  int count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
+  // The pixels of `area` that pass `test`.
+  int count(const PixelRect& area, const std::function<bool(Rgb)>& test) const {
     int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+    for (int y = area.top; y < area.bottom(); ++y)
+      for (int x = area.left; x < area.right(); ++x) n += test(at(x, y)) ? 1 : 0;
     return n;
   }
 
  private:
-  const Screenshot& shot_;
+  const RgbImage& shot_;
   int left_, top_;
 };
 
@@ -207,7 +200,7 @@ TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
             3);
 
   std::this_thread::sleep_for(500ms);  // let every control finish painting
-  const Screenshot shot = captureScreen(session.display());
+  const RgbImage shot = captureScreen(session.display());
   ASSERT_FALSE(shot.pixels.empty());
   std::filesystem::create_directories(PRESSOMAT_ARTIFACT_DIR);
   EXPECT_TRUE(writePng(shot, std::string(PRESSOMAT_ARTIFACT_DIR) + "/windows_first_start.png"));
@@ -215,28 +208,41 @@ TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
   const ScreenChecks pixels(shot, window);
   const Rgb white{255, 255, 255};
   const Rgb paleYellow{255, 255, 192};
-  const Rgb face = pixels.at(120, 53);
-  EXPECT_EQ(pixels.at(170, 20), white) << "the top band";
-  EXPECT_TRUE(dark(pixels.at(170, 49))) << "the line under the top band";
-  EXPECT_EQ(pixels.at(250, 205), paleYellow) << "the bottom band";
-  EXPECT_TRUE(dark(pixels.at(250, 190))) << "the line over the bottom band";
-  EXPECT_EQ(pixels.at(164, 161), white) << "the face of Start";
+  // Points of the two bands that nothing lies on: the top one between the
+  // title and Image1, the bottom one right of Label3; and of the window's
+  // face between the top band and the buttons under it.
+  const PixelRect topBand = controlPlace("Shape1"), bottomBand = controlPlace("Shape2");
+  const int topX = (controlPlace("Label1").right() + controlPlace("Image1").left) / 2;
+  const int bottomX = (controlPlace("Label3").right() + bottomBand.right()) / 2;
+  const Rgb face = pixels.at(topX, (topBand.bottom() + controlPlace("chkButton(0)").top) / 2);
+  const PixelRect start = controlPlace("chkStart"), label3 = controlPlace("Label3");
+  EXPECT_EQ(pixels.at(topX, topBand.centreY()), white) << "the top band";
+  EXPECT_TRUE(dark(pixels.at(topX, topBand.bottom() - 1))) << "the line under the top band";
+  EXPECT_EQ(pixels.at(bottomX, bottomBand.centreY()), paleYellow) << "the bottom band";
+  EXPECT_TRUE(dark(pixels.at(bottomX, bottomBand.top))) << "the line over the bottom band";
+  EXPECT_EQ(pixels.at(start.left + 6, start.top + 6), white) << "the face of Start";
   EXPECT_FALSE(face == white || face == paleYellow);
   // Label3 is opaque pale yellow under its text.
-  EXPECT_GT(pixels.count(29, 193, 245, 214, [&](Rgb c) { return c == paleYellow; }),
-            216 * 21 / 2);
+  EXPECT_GT(pixels.count(label3, [&](Rgb c) { return c == paleYellow; }),
+            label3.width * label3.height / 2);
   // The title and the credit line show the band, not the face, around their letters.
-  EXPECT_EQ(pixels.count(6, 3, 129, 30, [&](Rgb c) { return c == face; }), 0);
-  EXPECT_EQ(pixels.count(6, 26, 148, 40, [&](Rgb c) { return c == face; }), 0);
-  EXPECT_GT(pixels.count(6, 26, 148, 40, blueish), 20) << "the blue credit line";
-  EXPECT_GT(pixels.count(206, 8, 238, 40, [&](Rgb c) { return !(c == white); }), 30) << "Image1";
-  EXPECT_GT(pixels.count(6, 194, 22, 210, blueish), 10) << "Image2";
+  EXPECT_EQ(pixels.count(controlPlace("Label1"), [&](Rgb c) { return c == face; }), 0);
+  EXPECT_EQ(pixels.count(controlPlace("Label2"), [&](Rgb c) { return c == face; }), 0);
+  EXPECT_GT(pixels.count(controlPlace("Label2"), blueish), 20) << "the blue credit line";
+  EXPECT_GT(pixels.count(controlPlace("Image1"), [&](Rgb c) { return !(c == white); }), 30)
+      << "Image1";
+  EXPECT_GT(pixels.count(controlPlace("Image2"), blueish), 10) << "Image2";
   // The counters' digits sit at their right edges.
-  EXPECT_GT(pixels.count(44, 91, 84, 108, blueish), 3);
-  EXPECT_EQ(pixels.count(3, 91, 44, 108, blueish), 0);
+  const PixelRect counter = controlPlace("lblStat(0)");
+  const int leftHalf = counter.width / 2;
+  EXPECT_GT(pixels.count({counter.left + leftHalf, counter.top, counter.width - leftHalf,
+                          counter.height},
+                         blueish),
+            3);
+  EXPECT_EQ(pixels.count({counter.left, counter.top, leftHalf, counter.height}, blueish), 0);
 
   const RunResult second = session.runProgramToEnd(20s);
-  EXPECT_TRUE(second.finished) << "the second start did not end";
+  EXPECT_TRUE(second.exitCode.has_value()) << "the second start did not end";
   EXPECT_EQ(second.exitCode, 0);
   EXPECT_EQ(session.countMainWindows(), 1);
   EXPECT_FALSE(session.readSettings().has_value()) << "the second start wrote settings";
@@ -245,7 +251,7 @@ TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
 
 TEST(WindowsProgram, ClosingWritesTheSixChoicesMadeInTheWindow) {
   WineSession session;
-  const pid_t program = session.startProgram();
+  ChildProcess& program = session.startProgram();
   ProbedWindow window =
       session.waitForWindow([](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
   ASSERT_TRUE(window.visible);
@@ -273,7 +279,7 @@ TEST(WindowsProgram, ClosingWritesTheSixChoicesMadeInTheWindow) {
   EXPECT_EQ(window.caption, "PressoMat!") << "nothing was started";
 
   ASSERT_TRUE(session.requestClose());
-  ASSERT_TRUE(waitForExit(program, 20s).has_value()) << "the program did not end on close";
+  ASSERT_TRUE(program.waitFor(20s).has_value()) << "the program did not end on close";
   const auto settings = session.readSettings();
   ASSERT_TRUE(settings.has_value());
   const Settings expected = {{"LeftButton", "0"}, {"MiddleButton", "0"}, {"RightButton", "1"},
@@ -294,13 +300,13 @@ TEST(WindowsProgram, AutoClickOnOffLatchesAndFollowsScrollLockAndCtrl) {
 
   clickLeft(session);
   std::this_thread::sleep_for(1300ms);
-  const auto latched = parseEvents(session.recorderEvents());
-  std::vector<double> downs = timesOf(latched, 'D');
+  const auto latched = session.recorderEvents();
+  std::vector<double> downs = timesOf(latched, true);
   ASSERT_GE(downs.size(), 8u) << describe(latched);
   downs.erase(downs.begin());  // the user's own press
   EXPECT_NEAR(median(gaps(downs)), 105.0, 20.0) << describe(latched);
   EXPECT_TRUE(std::all_of(latched.begin(), latched.end(),
-                          [](const ButtonEvent& e) { return e.button == 'L'; }));
+                          [](const ButtonEvent& e) { return e.button == 1; }));
 
   pressKey(session, "Scroll_Lock");
   std::this_thread::sleep_for(300ms);
@@ -347,7 +353,7 @@ TEST_P(ClickWhileDown, HoldingGivesReleasePressPairsAndTheButtonEndsUp) {
     // second re-click must then leave the button up.
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     for (;;) {
-      const auto ups = timesOf(parseEvents(session.recorderEvents()), 'U');
+      const auto ups = timesOf(session.recorderEvents(), false);
       if ((ups.size() >= 5 && ups.size() % 2 == 1) || std::chrono::steady_clock::now() > deadline)
         break;
       std::this_thread::sleep_for(5ms);
@@ -356,10 +362,10 @@ TEST_P(ClickWhileDown, HoldingGivesReleasePressPairsAndTheButtonEndsUp) {
   } else {
     std::this_thread::sleep_for(1000ms);
   }
-  const auto held = parseEvents(session.recorderEvents());
+  const auto held = session.recorderEvents();
   session.xdotool({"mouseup", "1"});
   std::this_thread::sleep_for(800ms);
-  const auto events = parseEvents(session.recorderEvents());
+  const auto events = session.recorderEvents();
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(eventCount(session), events.size()) << "clicks after the button was let go";
 
@@ -368,13 +374,13 @@ TEST_P(ClickWhileDown, HoldingGivesReleasePressPairsAndTheButtonEndsUp) {
   ASSERT_GE(events.size(), 10u) << describe(events);
   for (std::size_t i = 0; i < events.size(); ++i) {
     SCOPED_TRACE(describe(events));
-    EXPECT_EQ(events[i].button, 'L');
-    EXPECT_EQ(events[i].direction, i % 2 == 0 ? 'D' : 'U') << "at event " << i;
+    EXPECT_EQ(events[i].button, 1u);
+    EXPECT_EQ(events[i].press, i % 2 == 0) << "at event " << i;
   }
   EXPECT_EQ(session.leftButtonDown(), std::optional<bool>(false));
 
   // While the button was held, every release was ours.
-  const std::vector<double> ups = timesOf(held, 'U');
+  const std::vector<double> ups = timesOf(held, false);
   if (doubled) {
     // Re-clicks come in twos 200 ms apart; the next firing follows the pause
     // by the delay.
@@ -402,7 +408,7 @@ int main(int argc, char** argv) {
     pressomat::e2e::WineSession session;
     const auto run = session.wine({argv[2]}, std::chrono::minutes(2));
     std::fputs(run.output.c_str(), stdout);
-    return run.finished ? run.exitCode : 1;
+    return run.exitCode.value_or(1);
   }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

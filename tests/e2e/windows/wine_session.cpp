@@ -15,16 +15,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A session's programs run in the background, all they print in their log,
+// each leading a process group of its own: ending one ends the processes
+// Wine started for it too.
+ChildOptions inBackground(const std::string& logFile) {
+  return {.outputFile = logFile, .errorFile = logFile, .ownProcessGroup = true};
+}
+
 Environment wineEnvironment() {
   Environment environment = {
-      "WINEDEBUG=-all",
+      {"WINEDEBUG", "-all"},
       // No Mono or Gecko installers, no desktop menu entries.
-      "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
+      {"WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d"},
   };
   // wine64 called by its own path: what Wine starts itself (wineboot's
   // programs) must come from the same loader, as Debian's wine script says.
-  if (wineLoader().front() == '/') environment.push_back("WINELOADER=" + wineLoader());
+  if (wineLoader().front() == '/') environment["WINELOADER"] = wineLoader();
   return environment;
+}
+
+// A recorder line, "<ms> <L|M|R> <D|U>"; nullopt for any other line.
+std::optional<ButtonEvent> recorderEvent(const std::string& line) {
+  std::istringstream words(line);
+  double ms = 0;
+  char button = '?', direction = '?';
+  if (!(words >> ms >> button >> direction)) return std::nullopt;
+  const std::string buttons = "LMR";
+  const auto index = buttons.find(button);
+  if (index == std::string::npos || (direction != 'D' && direction != 'U')) return std::nullopt;
+  return ButtonEvent{direction == 'D', static_cast<unsigned int>(index) + 1, ms, 0};
 }
 
 constexpr const char* kSettingsKey = "HKCU\\Software\\Pressomat!\\Settings";
@@ -89,13 +108,13 @@ std::string wineLoader() { return PRESSOMAT_WINE_LOADER; }
 
 int makeWinePrefixTemplate(const std::string& directory) {
   fs::remove_all(directory);
-  Environment overrides = wineEnvironment();
-  overrides.push_back("WINEPREFIX=" + directory);
-  overrides.push_back("DISPLAY=");
-  const Environment environment = environmentWith(overrides);
-  const RunResult boot = runProgram({wineLoader(), "wineboot", "--init"}, environment, 120s);
-  const RunResult settle = runProgram({"wineserver", "--wait"}, environment, 60s);
-  if (!boot.finished || boot.exitCode != 0 || !settle.finished) return 1;
+  Environment changes = wineEnvironment();
+  changes["WINEPREFIX"] = directory;
+  changes["DISPLAY"] = "";  // none: the prefix is made without a window
+  const Environment environment = environmentWith(changes);
+  const RunResult boot = runToEnd({wineLoader(), "wineboot", "--init"}, environment, 120s);
+  const RunResult settle = runToEnd({"wineserver", "--wait"}, environment, 60s);
+  if (boot.exitCode != 0 || !settle.exitCode) return 1;
   return fs::exists(directory + "/system.reg") ? 0 : 1;
 }
 
@@ -107,17 +126,17 @@ const ProbedControl* ProbedWindow::control(const std::string& text) const {
 
 WineSession::WineSession() : directory_(makeTemporaryDirectory()) {
   const std::string prefix = directory_ + "/prefix";
-  const RunResult copy = runProgram({"cp", "-a", templatePrefix(), prefix}, environmentWith({}), 60s);
-  if (!copy.finished || copy.exitCode != 0) throw std::runtime_error("cannot copy the Wine prefix");
-  Environment overrides = wineEnvironment();
-  overrides.push_back("WINEPREFIX=" + prefix);
-  overrides.push_back("DISPLAY=" + display_.display());
-  environment_ = environmentWith(overrides);
+  const RunResult copy = runToEnd({"cp", "-a", templatePrefix(), prefix}, environmentWith({}), 60s);
+  if (copy.exitCode != 0) throw std::runtime_error("cannot copy the Wine prefix: " + copy.output);
+  Environment changes = wineEnvironment();
+  changes["WINEPREFIX"] = prefix;
+  changes["DISPLAY"] = display_.display();
+  environment_ = environmentWith(changes);
 }
 
 WineSession::~WineSession() {
-  runProgram({"wineserver", "--kill"}, environment_, 10s);
-  for (pid_t pid : started_) killAndReap(pid);
+  runToEnd({"wineserver", "--kill"}, environment_, 10s);
+  for (auto& child : started_) child->kill();
   std::error_code ignored;
   fs::remove_all(directory_, ignored);
 }
@@ -129,23 +148,24 @@ std::string WineSession::windowsPath(const std::string& unixPath) {
   return path;
 }
 
-pid_t WineSession::startProgram() {
-  const pid_t pid =
-      spawnProgram({wineLoader(), windowsBuildPath("pressomat.exe")}, environment_, file("program.log"));
-  started_.push_back(pid);
-  return pid;
+ChildProcess& WineSession::startProgram() {
+  started_.push_back(std::make_unique<ChildProcess>(
+      std::vector<std::string>{wineLoader(), windowsBuildPath("pressomat.exe")}, environment_,
+      inBackground(file("program.log"))));
+  return *started_.back();
 }
 
 RunResult WineSession::runProgramToEnd(std::chrono::milliseconds limit) {
-  return runProgram({wineLoader(), windowsBuildPath("pressomat.exe")}, environment_, limit);
+  return runToEnd({wineLoader(), windowsBuildPath("pressomat.exe")}, environment_, limit);
 }
 
 void WineSession::startRecorder(int left, int top, int width, int height) {
-  started_.push_back(spawnProgram(
-      {wineLoader(), windowsBuildPath("tests/e2e/windows/helpers/click_recorder.exe"),
-       windowsPath(file("clicks.txt")), std::to_string(left), std::to_string(top),
-       std::to_string(width), std::to_string(height)},
-      environment_, file("recorder.log")));
+  started_.push_back(std::make_unique<ChildProcess>(
+      std::vector<std::string>{wineLoader(),
+                               windowsBuildPath("tests/e2e/windows/helpers/click_recorder.exe"),
+                               windowsPath(file("clicks.txt")), std::to_string(left),
+                               std::to_string(top), std::to_string(width), std::to_string(height)},
+      environment_, inBackground(file("recorder.log"))));
   const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (std::chrono::steady_clock::now() < deadline) {
     std::ifstream events(file("clicks.txt"));
@@ -156,19 +176,20 @@ void WineSession::startRecorder(int left, int top, int width, int height) {
   throw std::runtime_error("the click recorder did not come up");
 }
 
-std::vector<std::string> WineSession::recorderEvents() const {
-  std::vector<std::string> events;
+std::vector<ButtonEvent> WineSession::recorderEvents() const {
+  std::vector<ButtonEvent> events;
   std::ifstream lines(file("clicks.txt"));
   std::string line;
-  while (std::getline(lines, line))
-    if (line != "ready" && !line.empty()) events.push_back(line);
+  while (std::getline(lines, line)) {
+    if (const auto event = recorderEvent(line)) events.push_back(*event);
+  }
   return events;
 }
 
 RunResult WineSession::wine(const std::vector<std::string>& args, std::chrono::milliseconds limit) {
   std::vector<std::string> argv{wineLoader()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return runProgram(argv, environment_, limit);
+  return runToEnd(argv, environment_, limit);
 }
 
 void WineSession::writeSettings(const Settings& values) {
@@ -177,13 +198,13 @@ void WineSession::writeSettings(const Settings& values) {
   for (const auto& [name, value] : values) reg << '"' << name << "\"=\"" << value << "\"\r\n";
   reg.close();
   const RunResult imported = wine({"reg", "import", windowsPath(file("settings.reg"))});
-  if (!imported.finished || imported.exitCode != 0)
+  if (imported.exitCode != 0)
     throw std::runtime_error("reg import failed: " + imported.output);
 }
 
 std::optional<Settings> WineSession::readSettings() {
   const RunResult query = wine({"reg", "query", kSettingsKey});
-  if (!query.finished) throw std::runtime_error("reg query did not finish");
+  if (!query.exitCode) throw std::runtime_error("reg query did not finish");
   if (query.exitCode != 0) return std::nullopt;
   // Lines like "    Delay    REG_SZ    100".
   Settings values;
@@ -205,7 +226,7 @@ ProbedWindow WineSession::probeWindow() {
   const RunResult probe =
       wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "window"});
   ProbedWindow window;
-  if (!probe.finished || probe.exitCode != 0) return window;
+  if (probe.exitCode != 0) return window;
   const auto values = keyValues(probe.output);
   window.found = true;
   window.caption = values.count("caption") ? values.at("caption") : "";
@@ -248,7 +269,7 @@ int WineSession::countMainWindows() {
 bool WineSession::requestClose() {
   const RunResult probe =
       wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "close"});
-  return probe.finished && probe.exitCode == 0;
+  return probe.exitCode == 0;
 }
 
 std::optional<bool> WineSession::leftButtonDown() {
@@ -262,8 +283,8 @@ std::optional<bool> WineSession::leftButtonDown() {
 void WineSession::xdotool(const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
-  const RunResult result = runProgram(argv, environment_, 10s);
-  if (!result.finished || result.exitCode != 0)
+  const RunResult result = runToEnd(argv, environment_, 10s);
+  if (result.exitCode != 0)
     throw std::runtime_error("xdotool failed: " + result.output);
 }
 

@@ -4,16 +4,16 @@
 // read and write the registry, and look at the window from outside.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/windows/process.h"
+#include "tests/support/button_event.h"
+#include "tests/support/child_process.h"
 #include "tests/support/xvfb_server.h"
 
 namespace pressomat::e2e {
@@ -64,13 +64,15 @@ class WineSession {
   std::string file(const std::string& name) const { return directory_ + "/" + name; }
   static std::string windowsPath(const std::string& unixPath);
 
-  // Starts pressomat.exe in the background.
-  pid_t startProgram();
+  // Starts pressomat.exe in the background; it lives at most as long as
+  // the session.
+  ChildProcess& startProgram();
   RunResult runProgramToEnd(std::chrono::milliseconds limit);
   // Starts the click recorder over the given screen rectangle and waits
   // until it is up. Its events go to recorderEvents().
   void startRecorder(int left, int top, int width, int height);
-  std::vector<std::string> recorderEvents() const;
+  // What the recorder saw so far, in order.
+  std::vector<ButtonEvent> recorderEvents() const;
 
   RunResult wine(const std::vector<std::string>& args, std::chrono::milliseconds limit = 30s);
   void writeSettings(const Settings& values);
@@ -90,7 +92,7 @@ class WineSession {
   std::string directory_;
   XvfbServer display_{XvfbServer::Lifetime::untilDestroyed};
   Environment environment_;
-  std::vector<pid_t> started_;
+  std::vector<std::unique_ptr<ChildProcess>> started_;
 };
 
 }  // namespace pressomat::e2e

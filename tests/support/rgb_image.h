@@ -1,8 +1,9 @@
-// The whole screen of an X display as RGB pixels, and writing it as PNG.
+// A picture in memory, as tests take it off a screen, and saving it as PNG
+// for whoever looks into a failed run.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <filesystem>
 #include <vector>
 
 namespace pressomat::e2e {
@@ -12,7 +13,7 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-struct Screenshot {
+struct RgbImage {
   int width = 0;
   int height = 0;
   std::vector<Rgb> pixels;  // row by row from the top
@@ -23,9 +24,8 @@ struct Screenshot {
   }
 };
 
-// Empty when the display cannot be read.
-Screenshot captureScreen(const std::string& display);
-// As PNG, through the writer the other tests and benchmarks share.
-bool writePng(const Screenshot& shot, const std::string& path);
+// Writes it as an 8-bit RGB PNG, making the folder first if needed; false
+// when it could not.
+bool writePng(const RgbImage& image, const std::filesystem::path& file);
 
 }  // namespace pressomat::e2e

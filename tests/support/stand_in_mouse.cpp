@@ -1,4 +1,4 @@
-#include "tests/e2e/linux/stand_in_mouse.h"
+#include "tests/support/stand_in_mouse.h"
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>

@@ -1,0 +1,23 @@
+// What the X11 desktop puts into the server as if a device had done it:
+// button events and pointer motion through XTest. Each is sent at once and
+// none waits for an answer.
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace pressomat {
+
+class XTestInjector {
+ public:
+  explicit XTestInjector(Display* display) : display_(display) {}
+
+  // A press or release of a physical button where the pointer is.
+  bool button(int physicalButton, bool press);
+  // Moves the pointer to a point of the screen it is on.
+  void moveTo(int x, int y);
+
+ private:
+  Display* display_;
+};
+
+}  // namespace pressomat

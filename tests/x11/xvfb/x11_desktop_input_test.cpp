@@ -1,0 +1,112 @@
+// The X11 desktop on a private Xvfb: the promises of every desktop, and
+// what only X11 makes hard: a tick that asks the server nothing, keys read
+// while the pointer is on another screen, and a button the user let go of
+// that the desktop does not leave pressed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/desktop/desktop_input_contract.h"
+#include "tests/x11/xvfb/x11_hand.h"
+
+namespace pressomat::contract {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(X11, DesktopInputContract, X11Hand);
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Queries `key` as a tick does, until it reads `expected` or a second has
+// passed; the last reading.
+KeyState queryUntil(DesktopInput& desktop, std::int32_t key, KeyState expected) {
+  const auto deadline = std::chrono::steady_clock::now() + 1s;
+  KeyState state = desktop.GetAsyncKeyState(key).value_or(0x7fff);
+  while (state != expected && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(2ms);
+    state = desktop.GetAsyncKeyState(key).value_or(0x7fff);
+  }
+  return state;
+}
+
+TEST(X11DesktopInput, TicksAskTheServerNothingWhileEventsTellAll) {
+  X11Hand hand;
+  X11DesktopInput& desktop = hand.desktop();
+  Display* connection = desktop.display();
+  const unsigned long before = XNextRequest(connection);
+
+  // Ticks of six queries 15 ms apart, the hand pressing keys between them:
+  // each reading comes from the events, none from a request.
+  auto tick = [&] {
+    std::this_thread::sleep_for(15ms);
+    for (const std::int32_t key : vk::kAll) desktop.GetAsyncKeyState(key);
+  };
+  for (int i = 0; i < 10; ++i) tick();
+  hand.press(HandKey::leftControl);
+  EXPECT_EQ(queryUntil(desktop, vk::kControl, key_state::kFreshPress), key_state::kFreshPress);
+  for (int i = 0; i < 5; ++i) tick();
+  EXPECT_EQ(desktop.GetAsyncKeyState(vk::kControl), key_state::kDown);
+  hand.press(HandKey::scrollLock);
+  hand.release(HandKey::scrollLock);
+  EXPECT_EQ(queryUntil(desktop, vk::kScroll, key_state::kTapped), key_state::kTapped);
+  hand.release(HandKey::leftControl);
+  EXPECT_EQ(queryUntil(desktop, vk::kControl, key_state::kUp), key_state::kUp);
+  for (int i = 0; i < 5; ++i) tick();
+
+  EXPECT_EQ(XNextRequest(connection) - before, 0u) << "requests sent by the queries";
+}
+
+TEST(X11DesktopInput, KeysAndButtonsReadWhileThePointerIsOnAnotherScreen) {
+  X11Hand hand(2);
+  hand.movePointer({100, 120}, 1);
+  X11DesktopInput& desktop = hand.desktop();
+
+  for (const auto& k : kHandKeys) {
+    SCOPED_TRACE(k.name);
+    hand.press(k.key);
+    hand.settle();
+    EXPECT_EQ(desktop.GetAsyncKeyState(k.virtualKey), key_state::kFreshPress);
+    hand.release(k.key);
+    hand.settle();
+    EXPECT_EQ(desktop.GetAsyncKeyState(k.virtualKey), key_state::kUp);
+  }
+  EXPECT_EQ(desktop.GetCursorPos(), (ScreenPoint{100, 120}));
+}
+
+TEST(X11DesktopInput, AButtonTheUserLetGoOfIsNotLeftPressedByOurReClick) {
+  // The user holds the left button on a mouse, which keeps it down against
+  // our release. Let go between our release and our press, our press holds
+  // the button alone and the next query must release it. Let go after our
+  // re-click, the server lets go of our press with it.
+  const struct Case {
+    const char* name;
+    bool letGoBeforeOurPress;
+  } cases[] = {{"let go between our release and press", true},
+               {"let go after our re-click", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    X11Hand hand;
+    X11DesktopInput& desktop = hand.desktop();
+    hand.press(HandKey::leftButton);
+    hand.settle();
+    ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress);
+    desktop.mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0);
+    hand.settle();
+    EXPECT_TRUE(hand.pointerShowsDown(1)) << "the mouse holds it against our release";
+    if (c.letGoBeforeOurPress) hand.release(HandKey::leftButton);
+    desktop.mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0);
+    hand.settle();
+    if (!c.letGoBeforeOurPress) hand.release(HandKey::leftButton);
+    hand.settle();
+    EXPECT_EQ(hand.pointerShowsDown(1), c.letGoBeforeOurPress) << "held by our press alone";
+
+    EXPECT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kUp);
+    hand.settle();
+    EXPECT_FALSE(hand.pointerShowsDown(1)) << "left pressed after the user let go";
+    EXPECT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kUp);
+  }
+}
+
+}  // namespace
+}  // namespace pressomat::contract

@@ -1,0 +1,47 @@
+// The user's hand on a private Xvfb, for the X11 desktop's tests: keys
+// through the test's own XTest client, buttons on the server's own pointer
+// device (a stand-in for a physical mouse), and a look at the pointer as
+// any other client sees it.
+#pragma once
+
+// GoogleTest before Xlib, whose None macro would break its type lists.
+#include "tests/desktop/desktop_input_contract.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+
+#include "desktop/x11/x11_desktop_input.h"
+#include "tests/support/stand_in_mouse.h"
+#include "tests/support/xvfb_server.h"
+
+namespace pressomat::contract {
+
+class X11Hand {
+ public:
+  // Throws when the server or the desktop cannot be had.
+  explicit X11Hand(int screens = 1);
+  ~X11Hand();
+  X11Hand(const X11Hand&) = delete;
+  X11Hand& operator=(const X11Hand&) = delete;
+
+  X11DesktopInput& desktop() { return *desktop_; }
+  void press(HandKey key);
+  void release(HandKey key);
+  // Everything either side sent has been taken by the server, and what the
+  // server made of it waits on the desktop's connection.
+  void settle();
+  bool pointerShowsDown(int logicalButton);
+  void movePointer(ScreenPoint to, int screen = 0);
+
+ private:
+  void act(HandKey key, bool press);
+
+  std::unique_ptr<e2e::XvfbServer> xvfb_;
+  Display* hand_ = nullptr;
+  std::unique_ptr<e2e::StandInMouse> mouse_;
+  std::unique_ptr<X11DesktopInput> desktop_;
+};
+
+}  // namespace pressomat::contract
