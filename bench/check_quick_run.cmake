@@ -9,14 +9,20 @@ endif()
 
 file(READ ${OUT}/results.md report)
 foreach(expected
-    "| Scenario | Promised | Who | Periods | Mean | Median | p95 | Stddev | Mean / promised |"
+    "The machine's load: load averages"
+    "| Scenario | Promised | Who | Periods | Mean | Median | p95 | Stddev | Mean / promised | Within 1 ms |"
     "| Auto-Click On/Off, delay 0 | 15 | ours |"
     "| Auto-Click On/Off, delay 15 | 15 | ours |"
     "| Auto-Click On/Off, delay 100 | 105 | ours |"
     "| Auto-Click On/Off, delay 1000 | 1005 | ours |"
     "| Click while button is down, delay 100 | 105 | ours |"
     "| | | ours / xdotool | |"
-    "| CPU while paused |"
+    "| Scenario | Who | Periods kept | Mean | Median | p95 | Stddev | Within 1 ms |"
+    "| State | Who | Program | X server | Together | Target |"
+    "| Started, nothing latched, "
+    "| | `xinput test-xi2 --root` | "
+    "| Paused, "
+    "| Clicking at delay 0, three buttons latched, "
     "| Peak resident memory |"
     "| Start-up, launch to mapped window: median |")
   string(FIND "${report}" "${expected}" at)

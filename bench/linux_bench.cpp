@@ -1,7 +1,6 @@
 #include "bench/linux_bench.h"
 
 #include <X11/Xutil.h>
-#include <dirent.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "bench/process_cpu.h"
 #include "bench/results.h"
 #include "bench/stats.h"
 
@@ -88,32 +88,6 @@ std::vector<double> pressTimes(const std::vector<e2e::ButtonEvent>& events, unsi
 }
 
 }  // namespace
-
-double cpuNanoseconds(pid_t pid) {
-  // schedstat counts nanoseconds on the CPU per thread; stat only has
-  // 10 ms clock ticks, too coarse for an idle program.
-  double total = 0;
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  if (DIR* dir = opendir(tasks.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      if (entry->d_name[0] == '.') continue;
-      std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
-      double ns = 0;
-      if (in >> ns) total += ns;
-    }
-    closedir(dir);
-  }
-  return total;
-}
-
-double peakRssKiB(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
-  }
-  return 0;
-}
 
 LinuxBench::LinuxBench(std::string program) : program_(std::move(program)) {
   std::string templ = (fs::temp_directory_path() / "pressomat-bench-XXXXXX").string();
@@ -275,25 +249,25 @@ std::vector<double> LinuxBench::reactions(int presses) {
   return found;
 }
 
-CostSample LinuxBench::cost(std::chrono::milliseconds window) {
+CpuShare LinuxBench::measureCpu(pid_t pid, std::chrono::milliseconds span) {
+  const CpuSpan cpu({pid, xvfb_->pid()});
+  client_->record(span);
+  const std::vector<double> shares = cpu.percents();
+  return {.program = shares[0], .server = shares[1]};
+}
+
+CostSample LinuxBench::cost(const CostSpans& spans) {
   CostSample sample;
   const pid_t pid = start({.left = 1, .middle = 1, .right = 1, .delay = 0, .option = 2}, kStarted)
                         .pid();
-  const auto measure = [&] {
-    const double cpu0 = cpuNanoseconds(pid);
-    const auto t0 = Clock::now();
-    client_->record(window);
-    const double wall = milliseconds(Clock::now() - t0) * 1e6;
-    return 100.0 * (cpuNanoseconds(pid) - cpu0) / wall;
-  };
-  client_->record(300ms);
-  sample.cpuIdlePercent = measure();
+  client_->record(spans.settle);
+  sample.idle = measureCpu(pid, spans.idle);
 
   for (unsigned int button : {Button1, Button2, Button3}) press(button, 60ms);
   client_->record(200ms);
   client_->clearRecorded();
-  sample.cpuClickingPercent = measure();
-  const double seconds = std::chrono::duration<double>(window).count();
+  sample.clicking = measureCpu(pid, spans.clicking);
+  const double seconds = std::chrono::duration<double>(spans.clicking).count();
   for (unsigned int b = 0; b < 3; ++b) {
     sample.clicksPerSecond[b] =
         static_cast<double>(pressTimes(client_->recorded(), Button1 + b).size()) / seconds;
@@ -303,11 +277,23 @@ CostSample LinuxBench::cost(std::chrono::milliseconds window) {
   if (client_->waitForWindowName(window_, kPaused, 5s) != kPaused) {
     throw std::runtime_error("the program did not pause");
   }
-  client_->record(300ms);
-  sample.cpuPausedPercent = measure();
+  client_->record(spans.settle);
+  sample.paused = measureCpu(pid, spans.paused);
   sample.peakRssKiB = peakRssKiB(pid);
   end();
   return sample;
+}
+
+CpuShare LinuxBench::peerIdle(const CostSpans& spans) {
+  client_->clearRecorded();
+  e2e::ChildOptions quiet;
+  quiet.outputFile = "/dev/null";
+  e2e::ChildProcess peer({"xinput", "test-xi2", "--root"}, environment(), quiet);
+  client_->record(spans.settle);
+  if (!peer.running()) throw std::runtime_error("xinput test-xi2 ended early");
+  const CpuShare share = measureCpu(peer.pid(), spans.idle);
+  peer.stop();
+  return share;
 }
 
 std::vector<double> LinuxBench::startups(int starts) {

@@ -24,12 +24,26 @@ struct SavedChoices {
   int option = 0;  // 0 Disable, 1 Click while button is down, 2 Auto-Click On/Off
 };
 
+// What a program and the server answering it spent over one span, in
+// percent of one core.
+struct CpuShare {
+  double program = 0;
+  double server = 0;  // the X server, or under Wine the prefix's wineserver
+  double others = 0;  // under Wine: the prefix's other processes
+  double together() const { return program + server; }
+};
+
 struct CostSample {
-  double cpuPausedPercent = 0;
-  double cpuIdlePercent = 0;
-  double cpuClickingPercent = 0;
+  CpuShare paused;
+  CpuShare idle;      // started, nothing latched
+  CpuShare clicking;  // at delay 0, three buttons latched
   double clicksPerSecond[3] = {0, 0, 0};  // while clicking, by button
   double peakRssKiB = 0;
+};
+
+struct CostSpans {
+  std::chrono::milliseconds settle;  // after a change, before measuring
+  std::chrono::milliseconds idle, clicking, paused;
 };
 
 // The periods (ms) between successive presses.
@@ -55,7 +69,10 @@ class LinuxBench {
   Periods peerPeriods(int delay, int periods);
   // From each latching press to the first click it brings (ms).
   std::vector<double> reactions(int presses);
-  CostSample cost(std::chrono::milliseconds window);
+  CostSample cost(const CostSpans& spans);
+  // The idle peer: `xinput test-xi2 --root`, an X client waiting on the
+  // same raw events, and the server beside it.
+  CpuShare peerIdle(const CostSpans& spans);
   // From launch until its window is mapped (ms).
   std::vector<double> startups(int starts);
   // Machine stalls seen so far.
@@ -71,6 +88,8 @@ class LinuxBench {
   void tapKey(const std::string& key);
   // Keeps the recorder's events until `count` left presses arrived or `limit` passed.
   std::vector<double> recordPresses(std::size_t count, std::chrono::milliseconds limit);
+  // Records for `span` while reading what `pid` and the server spent.
+  CpuShare measureCpu(pid_t pid, std::chrono::milliseconds span);
   Periods periodsBetween(const std::vector<double>& times) const;
 
   std::string program_;
@@ -81,10 +100,5 @@ class LinuxBench {
   Window window_ = 0;
   StallWatch stallWatch_;
 };
-
-// CPU time (ns) a process and all its threads have used so far.
-double cpuNanoseconds(pid_t pid);
-// Its peak resident set (KiB).
-double peakRssKiB(pid_t pid);
 
 }  // namespace pressomat::bench

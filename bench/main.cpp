@@ -7,12 +7,15 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <tuple>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "bench/linux_bench.h"
+#include "bench/machine_load.h"
 #include "bench/results.h"
+#include "bench/targets.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -87,12 +90,88 @@ constexpr Plan kLinuxPlan[] = {
     {100, true, 50, 5, "Click while button is down, delay 100"},
 };
 
+// How long each cost is measured. A program that waits well spends
+// microseconds a second: the idle span is long enough for 0.01% of a core
+// to show.
+CostSpans costSpans(bool quick) {
+  if (quick) return {.settle = 300ms, .idle = 1s, .clicking = 500ms, .paused = 500ms};
+  return {.settle = 1s, .idle = 30s, .clicking = 8s, .paused = 10s};
+}
+
+// Wine's own processes go on settling for a while after the program's
+// window shows.
+constexpr auto kWineSettle = 3s;
+
+TimingScenario scenario(const std::string& name, int delay, bool whileDown) {
+  TimingScenario s;
+  s.name = name;
+  s.delay = delay;
+  s.whileDown = whileDown;
+  return s;
+}
+
 void append(std::vector<double>& all, const std::vector<double>& more) {
   all.insert(all.end(), more.begin(), more.end());
 }
 
+// Adds one repeat's periods: ours judged against the promised period, the
+// peer's against its own median.
+void addRepeat(TimingScenario& s, const Periods& ours, const Periods& peer) {
+  constexpr double kTolerance = targets::kWithinMs;
+  const double promised = promisedPeriodMs(s.delay);
+  const double peerCentre = median(peer.all);
+  s.ours.push_back(summarize(ours.all));
+  s.peer.push_back(summarize(peer.all));
+  s.oursWithin += closeness(ours.all, promised, kTolerance);
+  s.peerWithin += closeness(peer.all, peerCentre, kTolerance);
+  append(s.oursPeriods, ours.all);
+  append(s.peerPeriods, peer.all);
+}
+
+void addOutsideStalls(TimingScenario& s, const Periods& ours, const Periods& peer) {
+  constexpr double kTolerance = targets::kWithinMs;
+  s.oursOutsideStalls.push_back(summarize(ours.outsideStalls));
+  s.peerOutsideStalls.push_back(summarize(peer.outsideStalls));
+  s.oursWithinOutsideStalls +=
+      closeness(ours.outsideStalls, promisedPeriodMs(s.delay), kTolerance);
+  s.peerWithinOutsideStalls += closeness(peer.outsideStalls, median(peer.all), kTolerance);
+}
+
 // The Wine part runs in a program of its own (it shares the Wine test
-// helpers); its lines are "<repeat> <ours|peer> <delay> <ms>".
+// helpers); its lines are read here.
+struct WineLines {
+  std::string build;
+  std::map<std::tuple<int, std::string, int>, std::vector<double>> periods;  // repeat, who, delay
+  std::map<int, CostSample> costs;                                           // by repeat
+};
+
+WineLines readWineLines(const fs::path& file) {
+  WineLines found;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string first, second;
+    words >> first >> second;
+    if (first == "build") {
+      std::string loader;
+      words >> loader;
+      found.build = "`" + second + "` under `" + loader + "`";
+    } else if (second == "cpu") {
+      std::string state;
+      CpuShare share;
+      words >> state >> share.program >> share.server >> share.others;
+      CostSample& sample = found.costs[std::stoi(first)];
+      (state == "idle" ? sample.idle : sample.paused) = share;
+    } else {
+      int delay = 0;
+      double ms = 0;
+      if (words >> delay >> ms) found.periods[{std::stoi(first), second, delay}].push_back(ms);
+    }
+  }
+  return found;
+}
+
 void measureWine(const Options& o, RunResults& r) {
   const fs::path exe = o.windowsBuild / "pressomat.exe";
   if (o.quick) {
@@ -104,34 +183,33 @@ void measureWine(const Options& o, RunResults& r) {
     return;
   }
   say("the Windows program under Wine");
-  const fs::path lines = fs::temp_directory_path() / ("pressomat-wine-bench-" + std::to_string(getpid()));
+  const fs::path file = fs::temp_directory_path() / ("pressomat-wine-bench-" + std::to_string(getpid()));
+  const auto ms = [](std::chrono::milliseconds d) { return std::to_string(d.count()); };
+  const std::string cpuPlan = "cpu:" + ms(kWineSettle) + ":" + ms(r.spans.idle) + ":" +
+                              ms(r.spans.paused);
   const std::string command = o.wineBench.string() + " " + std::to_string(o.repeats) +
-                              " 100:40 1000:15 > " + lines.string();
-  if (std::system(command.c_str()) != 0) {
+                              " 100:40 1000:15 " + cpuPlan + " > " + file.string();
+  const bool ran = std::system(command.c_str()) == 0;
+  const WineLines lines = readWineLines(file);
+  fs::remove(file);
+  if (!ran) {
     r.wineNote = "the Wine run failed (see its messages above).";
-    fs::remove(lines);
     return;
   }
-  r.wine = {{"Auto-Click On/Off, delay 100", 100, false, {}, {}, {}, {}, {}, {}},
-            {"Auto-Click On/Off, delay 1000", 1000, false, {}, {}, {}, {}, {}, {}}};
-  std::map<std::tuple<int, std::string, int>, std::vector<double>> periods;
-  std::ifstream in(lines);
-  int repeat = 0, delay = 0;
-  std::string who;
-  double ms = 0;
-  while (in >> repeat >> who >> delay >> ms) periods[{repeat, who, delay}].push_back(ms);
-  fs::remove(lines);
+  r.wineBuild = lines.build;
+  r.wine = {scenario("Auto-Click On/Off, delay 100", 100, false),
+            scenario("Auto-Click On/Off, delay 1000", 1000, false)};
   for (TimingScenario& s : r.wine) {
     for (int rep = 1; rep <= o.repeats; ++rep) {
-      const auto& ours = periods[{rep, "ours", s.delay}];
-      const auto& peer = periods[{rep, "peer", s.delay}];
-      s.ours.push_back(summarize(ours));
-      s.peer.push_back(summarize(peer));
-      append(s.oursPeriods, ours);
-      append(s.peerPeriods, peer);
+      const auto at = [&](const char* who) {
+        const auto found = lines.periods.find({rep, who, s.delay});
+        return Periods{found == lines.periods.end() ? std::vector<double>{} : found->second, {}};
+      };
+      addRepeat(s, at("ours"), at("peer"));
     }
   }
-  r.wineNote = "The Windows program (`pressomat.exe`) under Wine on its own Xvfb, its clicks "
+  for (const auto& [repeat, sample] : lines.costs) r.wineCosts.push_back(sample);
+  r.wineNote = "The Windows program " + r.wineBuild + " on its own Xvfb, its clicks "
                "seen by a Win32 recording window (times read by the window when the message "
                "arrives, 1 us steps); xdotool clicked the same window after each of our runs. Its "
                "figures count every period: the stall watch runs beside the Linux program only.";
@@ -141,8 +219,11 @@ RunResults run(const Options& o) {
   RunResults r;
   r.quick = o.quick;
   r.repeats = o.repeats;
+  r.spans = costSpans(o.quick);
+  r.machine.loadAtStart = loadAverages();
+  const MachineBusy busy;
   for (const Plan& p : kLinuxPlan) {
-    r.linux.push_back({p.name, p.delay, p.whileDown, {}, {}, {}, {}, {}, {}});
+    r.linux.push_back(scenario(p.name, p.delay, p.whileDown));
   }
   LinuxBench bench(o.program);
   for (int repeat = 1; repeat <= o.repeats; ++repeat) {
@@ -157,19 +238,17 @@ RunResults run(const Options& o) {
       const auto ours = p.whileDown ? bench.whileDownPeriods(p.delay, periods)
                                     : bench.autoClickPeriods(p.delay, periods);
       const auto peer = bench.peerPeriods(p.delay, periods);
-      s.ours.push_back(summarize(ours.all));
-      s.peer.push_back(summarize(peer.all));
-      s.oursOutsideStalls.push_back(summarize(ours.outsideStalls));
-      s.peerOutsideStalls.push_back(summarize(peer.outsideStalls));
-      append(s.oursPeriods, ours.all);
-      append(s.peerPeriods, peer.all);
+      addRepeat(s, ours, peer);
+      addOutsideStalls(s, ours, peer);
     }
     say("reaction");
     const auto reactions = bench.reactions(o.quick ? 2 : 30);
     r.reactions.push_back(summarize(reactions));
     append(r.reactionTimes, reactions);
-    say("cost");
-    r.costs.push_back(bench.cost(o.quick ? 500ms : 8s));
+    say("cost: started with nothing latched, clicking, paused");
+    r.costs.push_back(bench.cost(r.spans));
+    say("the idle peer, xinput test-xi2");
+    r.peerIdle.push_back(bench.peerIdle(r.spans));
     say("start-up");
     r.startups.push_back(summarize(bench.startups(o.quick ? 1 : 5)));
   }
@@ -181,6 +260,8 @@ RunResults run(const Options& o) {
     r.windowsExeBytes = static_cast<double>(fs::file_size(exe));
   }
   measureWine(o, r);
+  r.machine.over = busy.since();
+  r.machine.loadAtEnd = loadAverages();
   return r;
 }
 

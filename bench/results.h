@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/linux_bench.h"
+#include "bench/machine_load.h"
 #include "bench/stats.h"
 #include "bench/wake_noise.h"
 
@@ -25,6 +26,16 @@ struct TimingScenario {
   // stalls were not watched.
   std::vector<Summary> oursOutsideStalls, peerOutsideStalls;
   std::vector<double> oursPeriods, peerPeriods;  // every repeat's, for the plot
+  // Periods within 1 ms, pooled over the repeats: ours of the promised
+  // period, the peer's of its own median in that repeat.
+  Closeness oursWithin, peerWithin;
+  Closeness oursWithinOutsideStalls, peerWithinOutsideStalls;  // none where not watched
+};
+
+// How busy the machine was over the run.
+struct MachineLoad {
+  std::string loadAtStart, loadAtEnd;  // the 1, 5 and 15 minute load averages
+  MachineBusy::Shares over;            // from the start to the end of the run
 };
 
 struct RunResults {
@@ -37,6 +48,11 @@ struct RunResults {
   std::vector<double> reactionTimes; // every repeat's
   std::size_t stalls = 0;            // seen while the Linux program was measured
   std::vector<CostSample> costs;     // one per repeat
+  std::vector<CpuShare> peerIdle;    // one per repeat
+  CostSpans spans{};
+  std::vector<CostSample> wineCosts; // idle and paused only; one per repeat
+  std::string wineBuild;             // which build Wine ran, with which loader
+  MachineLoad machine;
   std::vector<Summary> startups;     // one per repeat
   std::vector<WakeNoise> wakeNoise;  // one per repeat
   std::optional<double> linuxBinaryBytes, strippedLinuxBinaryBytes, windowsExeBytes;

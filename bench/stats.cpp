@@ -30,6 +30,24 @@ Summary summarize(std::vector<double> values) {
   return s;
 }
 
+Closeness& Closeness::operator+=(const Closeness& more) {
+  within += more.within;
+  of += more.of;
+  return *this;
+}
+
+double Closeness::percent() const {
+  return of == 0 ? std::nan("") : 100.0 * static_cast<double>(within) / static_cast<double>(of);
+}
+
+Closeness closeness(const std::vector<double>& values, double centre, double tolerance) {
+  Closeness c;
+  c.of = values.size();
+  c.within = static_cast<std::size_t>(std::count_if(
+      values.begin(), values.end(), [&](double v) { return std::abs(v - centre) <= tolerance; }));
+  return c;
+}
+
 std::vector<double> differences(const std::vector<double>& times) {
   std::vector<double> gaps;
   for (std::size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);

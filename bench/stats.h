@@ -16,6 +16,18 @@ struct Summary {
 };
 
 Summary summarize(std::vector<double> values);
+
+// How many of a series fell within a tolerance of a centre, counted so that
+// several series add up.
+struct Closeness {
+  std::size_t within = 0;
+  std::size_t of = 0;
+
+  Closeness& operator+=(const Closeness& more);
+  double percent() const;  // NaN when there were none
+};
+Closeness closeness(const std::vector<double>& values, double centre, double tolerance);
+
 double median(std::vector<double> values);
 // Successive differences: the periods between the times of a series of events.
 std::vector<double> differences(const std::vector<double>& times);

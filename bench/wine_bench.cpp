@@ -1,7 +1,11 @@
-// The Windows program's click timing under Wine, beside xdotool clicking the
-// same Win32 recording window. Prints one line per period:
+// The Windows program under Wine: its click timing beside xdotool clicking
+// the same Win32 recording window, and what it costs while it waits. Prints
+// which build it ran, then a line per period and per measured span:
+//   build <program> <wine loader>
 //   <repeat> <ours|peer> <delay> <milliseconds>
-// Usage: pressomat_wine_bench <repeats> <delay>:<periods> ...
+//   <repeat> cpu <idle|paused> <program %> <wineserver %> <other processes %>
+// Usage: pressomat_wine_bench <repeats> <plan> ...
+//   where a plan is <delay>:<periods>, or cpu:<settle ms>:<idle ms>:<paused ms>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -12,11 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/process_cpu.h"
+#include "bench/wine_processes.h"
 #include "tests/e2e/windows/wine_session.h"
 
 namespace {
 
 using namespace pressomat::e2e;
+using pressomat::bench::WineRole;
 namespace fs = std::filesystem;
 
 // Apart from where the program's window opens; the pointer rests on it, as
@@ -44,6 +51,63 @@ std::vector<double> waitForPresses(const WineSession& session, std::size_t from,
   return times;
 }
 
+void waitForCaption(WineSession& session, const std::string& caption) {
+  const auto window =
+      session.waitForWindow([&](const ProbedWindow& w) { return w.caption == caption; });
+  if (window.caption != caption) throw std::runtime_error("the program did not show " + caption);
+}
+
+// Starts the program over the recorder, saved as started in "Auto-Click
+// On/Off" with the left button chosen, and waits for its caption.
+void startClicker(WineSession& session, int delay) {
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", std::to_string(delay)}, {"Option", "2"}});
+  session.startRecorder(kLeft, kTop, kWidth, kHeight);
+  session.xdotool({"mousemove", std::to_string(kLeft + kWidth / 2),
+                   std::to_string(kTop + kHeight / 2)});
+  session.startProgram();
+  waitForCaption(session, "Pressomat! [Started]");
+}
+
+// What the prefix's processes spend over `span`, the recorder left out.
+void printCpu(int repeat, const char* state, WineSession& session,
+              std::chrono::milliseconds span) {
+  std::vector<pid_t> pids;
+  std::vector<WineRole> roles;
+  for (const auto& process : pressomat::bench::processesOfPrefix(session.file("prefix"))) {
+    if (process.role == WineRole::recorder) continue;
+    pids.push_back(process.pid);
+    roles.push_back(process.role);
+  }
+  const pressomat::bench::CpuSpan cpu(pids);
+  std::this_thread::sleep_for(span);
+  const std::vector<double> shares = cpu.percents();
+  double program = 0, server = 0, others = 0;
+  for (std::size_t i = 0; i < shares.size(); ++i) {
+    (roles[i] == WineRole::program ? program : roles[i] == WineRole::server ? server : others) +=
+        shares[i];
+  }
+  std::printf("%d cpu %s %.4f %.4f %.4f\n", repeat, state, program, server, others);
+  std::fflush(stdout);
+}
+
+// Started with nothing latched, then paused by Scroll Lock; each state is
+// measured after it settled, with no probe of the window running.
+void measureCpu(int repeat, std::chrono::milliseconds settle, std::chrono::milliseconds idle,
+                std::chrono::milliseconds paused) {
+  WineSession session;
+  startClicker(session, 100);
+  std::this_thread::sleep_for(settle);
+  printCpu(repeat, "idle", session, idle);
+
+  session.xdotool({"keydown", "Scroll_Lock"});
+  std::this_thread::sleep_for(100ms);
+  session.xdotool({"keyup", "Scroll_Lock"});
+  waitForCaption(session, "Pressomat! [Paused]");
+  std::this_thread::sleep_for(settle);
+  printCpu(repeat, "paused", session, paused);
+  session.requestClose();
+}
+
 void print(int repeat, const char* who, int delay, const std::vector<double>& times) {
   for (std::size_t i = 1; i < times.size(); ++i) {
     std::printf("%d %s %d %.3f\n", repeat, who, delay, times[i] - times[i - 1]);
@@ -53,14 +117,7 @@ void print(int repeat, const char* who, int delay, const std::vector<double>& ti
 
 void measure(int repeat, int delay, int periods) {
   WineSession session;
-  session.writeSettings({{"LeftButton", "1"}, {"Delay", std::to_string(delay)}, {"Option", "2"}});
-  session.startRecorder(kLeft, kTop, kWidth, kHeight);
-  session.xdotool({"mousemove", std::to_string(kLeft + kWidth / 2),
-                   std::to_string(kTop + kHeight / 2)});
-  session.startProgram();
-  const auto started = session.waitForWindow(
-      [](const ProbedWindow& w) { return w.caption == "Pressomat! [Started]"; });
-  if (started.caption != "Pressomat! [Started]") throw std::runtime_error("it did not start");
+  startClicker(session, delay);
 
   // A person's press, held for the tick to see it, latches the left button.
   session.xdotool({"mousedown", "1"});
@@ -87,11 +144,31 @@ void measure(int repeat, int delay, int periods) {
         waitForPresses(session, beforePeer, static_cast<std::size_t>(periods) + 1, 5s));
 }
 
+// "<delay>:<periods>" or "cpu:<settle ms>:<idle ms>:<paused ms>".
+void runPlan(int repeat, const std::string& plan) {
+  std::vector<int> numbers;
+  std::size_t at = plan.rfind("cpu:", 0) == 0 ? 4 : 0;
+  while (at <= plan.size()) {
+    const std::size_t colon = std::min(plan.find(':', at), plan.size());
+    numbers.push_back(std::stoi(plan.substr(at, colon - at)));
+    at = colon + 1;
+  }
+  if (plan.rfind("cpu:", 0) == 0 && numbers.size() == 3) {
+    measureCpu(repeat, std::chrono::milliseconds(numbers[0]),
+               std::chrono::milliseconds(numbers[1]), std::chrono::milliseconds(numbers[2]));
+  } else if (numbers.size() == 2) {
+    measure(repeat, numbers[0], numbers[1]);
+  } else {
+    throw std::runtime_error("cannot read the plan " + plan);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "usage: pressomat_wine_bench <repeats> <delay>:<periods> ...\n";
+    std::cerr << "usage: pressomat_wine_bench <repeats> <delay>:<periods>|"
+                 "cpu:<settle ms>:<idle ms>:<paused ms> ...\n";
     return 2;
   }
   std::string templ = (fs::temp_directory_path() / "pressomat-wine-bench-XXXXXX").string();
@@ -100,13 +177,11 @@ int main(int argc, char** argv) {
   try {
     if (makeWinePrefixTemplate(prefix) != 0) throw std::runtime_error("no Wine prefix");
     setenv("PRESSOMAT_WINE_TEMPLATE", prefix.c_str(), 1);
+    std::printf("build %s %s\n", windowsBuildPath("pressomat.exe").c_str(),
+                wineLoader().c_str());
     const int repeats = std::stoi(argv[1]);
     for (int repeat = 1; repeat <= repeats; ++repeat) {
-      for (int i = 2; i < argc; ++i) {
-        const std::string plan = argv[i];
-        const auto colon = plan.find(':');
-        measure(repeat, std::stoi(plan.substr(0, colon)), std::stoi(plan.substr(colon + 1)));
-      }
+      for (int i = 2; i < argc; ++i) runPlan(repeat, argv[i]);
     }
   } catch (const std::exception& e) {
     std::cerr << "wine bench: " << e.what() << std::endl;

@@ -61,6 +61,8 @@ XvfbServer::XvfbServer(Lifetime lifetime, int screens) {
 
 XvfbServer::~XvfbServer() = default;  // ends it if still running
 
+pid_t XvfbServer::pid() const { return process_->pid(); }
+
 void XvfbServer::kill() { process_->kill(); }
 
 }  // namespace pressomat::e2e

@@ -1,6 +1,8 @@
 // A private X server for one test: Xvfb on a display number it picks itself.
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 
@@ -30,6 +32,8 @@ class XvfbServer {
   XvfbServer& operator=(const XvfbServer&) = delete;
 
   const std::string& display() const { return display_; }
+  // Its process, for what it costs.
+  pid_t pid() const;
   // Ends it at once, as a crash would.
   void kill();
 

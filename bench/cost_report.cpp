@@ -1,0 +1,173 @@
+#include "bench/cost_report.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "bench/report_format.h"
+#include "bench/targets.h"
+
+namespace pressomat::bench {
+namespace {
+
+using Field = double (*)(const CpuShare&);
+double program(const CpuShare& c) { return c.program; }
+double server(const CpuShare& c) { return c.server; }
+double together(const CpuShare& c) { return c.together(); }
+double others(const CpuShare& c) { return c.others; }
+
+template <typename State>
+double cpu(const std::vector<CostSample>& samples, State state, Field field) {
+  if (samples.empty()) return std::nan("");
+  return medianOf(samples, [&](const CostSample& c) { return field(c.*state); });
+}
+
+double peerCpu(const RunResults& r, Field field) {
+  if (r.peerIdle.empty()) return std::nan("");
+  return medianOf(r.peerIdle, field);
+}
+
+std::string seconds(std::chrono::milliseconds span) {
+  return fixed(std::chrono::duration<double>(span).count(), span < std::chrono::seconds(1) ? 1 : 0) +
+         " s";
+}
+
+std::string cpuCells(double program, double server, double together) {
+  return percent(program, 3) + " | " + percent(server, 3) + " | " + percent(together, 3);
+}
+
+double reactionMedian(const RunResults& r) { return median(r.reactionTimes); }
+double reactionWorst(const RunResults& r) { return medianOf(r.reactions, &Summary::worst); }
+double peakRssBytes(const RunResults& r) {
+  return 1024 * medianOf(r.costs, [](const CostSample& c) { return c.peakRssKiB; });
+}
+double startupMedian(const RunResults& r) { return medianOf(r.startups, &Summary::median); }
+
+std::string upTo(double target, const std::string& unit) {
+  return "at most " + fixed(target, target < 1 ? 1 : 0) + unit;
+}
+
+}  // namespace
+
+void linuxCpuTable(std::ostream& out, const RunResults& r) {
+  const auto& c = r.costs;
+  out << "| State | Who | Program | X server | Together | Target |\n"
+         "|---|---|---:|---:|---:|---|\n";
+  out << "| Started, nothing latched, " << seconds(r.spans.idle) << " | ours | "
+      << cpuCells(cpu(c, &CostSample::idle, program), cpu(c, &CostSample::idle, server),
+                  cpu(c, &CostSample::idle, together))
+      << " | together " << upTo(targets::kIdleLinuxPercent, "%") << " |\n";
+  out << "| | `xinput test-xi2 --root` | "
+      << cpuCells(peerCpu(r, program), peerCpu(r, server), peerCpu(r, together)) << " | |\n";
+  out << "| Paused, " << seconds(r.spans.paused) << " | ours | "
+      << cpuCells(cpu(c, &CostSample::paused, program), cpu(c, &CostSample::paused, server),
+                  cpu(c, &CostSample::paused, together))
+      << " | program " << upTo(targets::kPausedPercent, "%") << " |\n";
+  out << "| Clicking at delay 0, three buttons latched, " << seconds(r.spans.clicking)
+      << " | ours | "
+      << cpuCells(cpu(c, &CostSample::clicking, program), cpu(c, &CostSample::clicking, server),
+                  cpu(c, &CostSample::clicking, together))
+      << " | program " << upTo(targets::kClickingPercent, "%") << " |\n";
+  static const char* names[] = {"left", "middle", "right"};
+  out << "\nClicks per second while clicking:";
+  for (int b = 0; b < 3; ++b) {
+    out << (b ? ", " : " ") << names[b] << " "
+        << fixed(medianOf(c, [b](const CostSample& s) { return s.clicksPerSecond[b]; }), 1);
+  }
+  out << " (the X server's figure then includes delivering them to the recording window).\n";
+}
+
+void wineCpuTable(std::ostream& out, const RunResults& r) {
+  const auto& c = r.wineCosts;
+  out << "| State | `pressomat.exe` | wineserver | Together | Wine's other processes | Target |\n"
+         "|---|---:|---:|---:|---:|---|\n";
+  out << "| Started, nothing latched, " << seconds(r.spans.idle) << " | "
+      << cpuCells(cpu(c, &CostSample::idle, program), cpu(c, &CostSample::idle, server),
+                  cpu(c, &CostSample::idle, together))
+      << " | " << percent(cpu(c, &CostSample::idle, others), 3) << " | together "
+      << upTo(targets::kIdleWinePercent, "%") << " |\n";
+  out << "| Paused, " << seconds(r.spans.paused) << " | "
+      << cpuCells(cpu(c, &CostSample::paused, program), cpu(c, &CostSample::paused, server),
+                  cpu(c, &CostSample::paused, together))
+      << " | " << percent(cpu(c, &CostSample::paused, others), 3) << " | |\n";
+}
+
+void figuresTable(std::ostream& out, const RunResults& r) {
+  out << "| Figure | Value | Target |\n|---|---:|---|\n";
+  std::size_t reactionCount = 0;
+  double reactionWorstOfAll = 0;
+  for (const Summary& s : r.reactions) {
+    reactionCount += s.count;
+    reactionWorstOfAll = std::max(reactionWorstOfAll, s.worst);
+  }
+  // Pooled: a median of each repeat's few presses swings by a millisecond
+  // or more with where the presses fell between two ticks.
+  out << "| Reaction, latching press to first click: median of all " << reactionCount
+      << " presses | " << fixed(reactionMedian(r), 1) << " ms | "
+      << upTo(targets::kReactionMedianMs, " ms") << " |\n";
+  out << "| Reaction: worst (median of the repeats' worst) | " << fixed(reactionWorst(r), 1)
+      << " ms | " << upTo(targets::kReactionWorstMs, " ms") << " |\n";
+  out << "| Reaction: worst of all | " << fixed(reactionWorstOfAll, 1) << " ms | |\n";
+  out << "| Peak resident memory | " << mib(peakRssBytes(r)) << " | "
+      << upTo(targets::kPeakRssMiB, " MiB") << " |\n";
+  out << "| Start-up, launch to mapped window: median | " << fixed(startupMedian(r), 1)
+      << " ms | " << upTo(targets::kStartupMs, " ms") << " |\n";
+  out << "| Start-up: worst (median of the repeats' worst) | "
+      << fixed(medianOf(r.startups, &Summary::worst), 1) << " ms | |\n";
+  const auto size = [](const std::optional<double>& bytes) {
+    return bytes ? kib(*bytes) : std::string("not built");
+  };
+  out << "| Linux program as built (with debug information) | "
+      << (r.linuxBinaryBytes ? mib(*r.linuxBinaryBytes) : "not built") << " | |\n";
+  out << "| Linux program stripped | " << size(r.strippedLinuxBinaryBytes) << " | "
+      << upTo(targets::kStrippedLinuxKiB, " KiB") << " |\n";
+  out << "| `pressomat.exe` (the 32-bit program that ships) | " << size(r.windowsExeBytes)
+      << " | " << upTo(targets::kExeKiB, " KiB") << " |\n";
+}
+
+void costTargets(std::ostream& out, const RunResults& r) {
+  const auto row = [&out](const std::string& target, const std::string& measured, bool met) {
+    out << "| " << target << " | " << measured << " | " << verdict(met) << " |\n";
+  };
+  const double idle = cpu(r.costs, &CostSample::idle, together);
+  row("Linux, started, nothing latched: program and X server together " +
+          upTo(targets::kIdleLinuxPercent, "% of a core"),
+      percent(idle, 3) + " (`xinput test-xi2 --root` and X server: " +
+          percent(peerCpu(r, together), 3) + ")",
+      idle <= targets::kIdleLinuxPercent);
+  if (!r.wineCosts.empty()) {
+    const double wine = cpu(r.wineCosts, &CostSample::idle, together);
+    row("Wine, started, nothing latched: program and wineserver together " +
+            upTo(targets::kIdleWinePercent, "% of a core"),
+        percent(wine, 3), wine <= targets::kIdleWinePercent);
+  }
+  const double clicking = cpu(r.costs, &CostSample::clicking, program);
+  row("Linux, clicking at delay 0 with three buttons latched: program " +
+          upTo(targets::kClickingPercent, "% of a core"),
+      percent(clicking, 2) + " (X server beside it: " +
+          percent(cpu(r.costs, &CostSample::clicking, server), 2) + ")",
+      clicking <= targets::kClickingPercent);
+  const double paused = cpu(r.costs, &CostSample::paused, program);
+  row("Linux, paused: program " + upTo(targets::kPausedPercent, "% of a core"),
+      percent(paused, 3), paused <= targets::kPausedPercent);
+  if (r.windowsExeBytes) {
+    row("`pressomat.exe` " + upTo(targets::kExeKiB, " KiB"), kib(*r.windowsExeBytes),
+        *r.windowsExeBytes <= targets::kExeKiB * 1024);
+  }
+  if (r.strippedLinuxBinaryBytes) {
+    row("Linux program stripped " + upTo(targets::kStrippedLinuxKiB, " KiB"),
+        kib(*r.strippedLinuxBinaryBytes),
+        *r.strippedLinuxBinaryBytes <= targets::kStrippedLinuxKiB * 1024);
+  }
+  row("Peak RSS " + upTo(targets::kPeakRssMiB, " MiB"), mib(peakRssBytes(r)),
+      peakRssBytes(r) <= targets::kPeakRssMiB * 1024 * 1024);
+  row("Reaction median " + upTo(targets::kReactionMedianMs, " ms"),
+      fixed(reactionMedian(r), 1) + " ms", reactionMedian(r) <= targets::kReactionMedianMs);
+  row("Reaction worst " + upTo(targets::kReactionWorstMs, " ms"),
+      fixed(reactionWorst(r), 1) + " ms", reactionWorst(r) <= targets::kReactionWorstMs);
+  row("Start-up to a mapped window " + upTo(targets::kStartupMs, " ms"),
+      fixed(startupMedian(r), 1) + " ms", startupMedian(r) <= targets::kStartupMs);
+}
+
+}  // namespace pressomat::bench

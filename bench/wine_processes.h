@@ -1,0 +1,27 @@
+// The processes of one Wine prefix, found by the WINEPREFIX in their
+// environment: under Wine a program runs beside the prefix's wineserver and
+// the services Wine starts for it, and what it costs is spread over them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace pressomat::bench {
+
+enum class WineRole {
+  program,   // pressomat.exe: `wine` execs into it
+  server,    // the prefix's wineserver
+  recorder,  // the benchmark's own click recorder, left out of every figure
+  other,     // what Wine started besides (services, explorer, devices)
+};
+
+struct WineProcess {
+  pid_t pid;
+  WineRole role;
+};
+
+std::vector<WineProcess> processesOfPrefix(const std::string& prefix);
+
+}  // namespace pressomat::bench
