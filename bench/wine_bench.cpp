@@ -8,6 +8,8 @@
 //   where a plan is <delay>:<periods>, or cpu:<settle ms>:<idle ms>:<paused ms>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -73,16 +75,24 @@ void printCpu(int repeat, const char* state, WineSession& session,
               std::chrono::milliseconds span) {
   std::vector<pid_t> pids;
   std::vector<WineRole> roles;
+  std::string names;
   for (const auto& process : pressomat::bench::processesOfPrefix(session.file("prefix"))) {
     if (process.role == WineRole::recorder) continue;
     pids.push_back(process.pid);
     roles.push_back(process.role);
+    names += " " + process.name;
   }
+  if (std::find(roles.begin(), roles.end(), WineRole::program) == roles.end()) {
+    throw std::runtime_error("the program's process was not found");
+  }
+  std::cerr << "wine bench: " << state << ":" << names << std::endl;
   const pressomat::bench::CpuSpan cpu(pids);
   std::this_thread::sleep_for(span);
   const std::vector<double> shares = cpu.percents();
   double program = 0, server = 0, others = 0;
   for (std::size_t i = 0; i < shares.size(); ++i) {
+    // What ended meanwhile (Wine's start-up helpers) cannot be read any more.
+    if (std::isnan(shares[i])) continue;
     (roles[i] == WineRole::program ? program : roles[i] == WineRole::server ? server : others) +=
         shares[i];
   }

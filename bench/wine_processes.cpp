@@ -24,9 +24,13 @@ bool inPrefix(pid_t pid, const std::string& prefix) {
   return false;
 }
 
-WineRole roleOf(pid_t pid) {
+std::string nameOf(pid_t pid) {
   std::string name;
-  std::ifstream("/proc/" + std::to_string(pid) + "/comm") >> name;
+  std::getline(std::ifstream("/proc/" + std::to_string(pid) + "/comm"), name);
+  return name;
+}
+
+WineRole roleOf(pid_t pid, const std::string& name) {
   if (name.rfind("wineserver", 0) == 0) return WineRole::server;
   for (const std::string& arg : entries(pid, "cmdline")) {
     if (arg.find("pressomat.exe") != std::string::npos) return WineRole::program;
@@ -44,7 +48,9 @@ std::vector<WineProcess> processesOfPrefix(const std::string& prefix) {
   while (dirent* entry = readdir(proc)) {
     if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
     const pid_t pid = static_cast<pid_t>(std::stol(entry->d_name));
-    if (inPrefix(pid, prefix)) found.push_back({pid, roleOf(pid)});
+    if (!inPrefix(pid, prefix)) continue;
+    const std::string name = nameOf(pid);
+    found.push_back({pid, roleOf(pid, name), name});
   }
   closedir(proc);
   return found;

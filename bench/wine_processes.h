@@ -20,6 +20,7 @@ enum class WineRole {
 struct WineProcess {
   pid_t pid;
   WineRole role;
+  std::string name;  // as the kernel knows it (at most 15 characters)
 };
 
 std::vector<WineProcess> processesOfPrefix(const std::string& prefix);
