@@ -29,7 +29,8 @@ double peerCpu(const RunResults& r, Field field) {
 }
 
 std::string seconds(std::chrono::milliseconds span) {
-  return fixed(std::chrono::duration<double>(span).count(), span < std::chrono::seconds(1) ? 1 : 0) +
+  return fixed(std::chrono::duration<double>(span).count(),
+               span < std::chrono::seconds(1) ? 1 : 0) +
          " s";
 }
 
@@ -111,8 +112,8 @@ void figuresTable(std::ostream& out, const RunResults& r) {
   out << "| Reaction: worst of all | " << fixed(reactionWorstOfAll, 1) << " ms | |\n";
   out << "| Peak resident memory | " << mib(peakRssBytes(r)) << " | "
       << upTo(targets::kPeakRssMiB, " MiB") << " |\n";
-  out << "| Start-up, launch to mapped window: median | " << fixed(startupMedian(r), 1)
-      << " ms | " << upTo(targets::kStartupMs, " ms") << " |\n";
+  out << "| Start-up, launch to mapped window: median | " << fixed(startupMedian(r), 1) << " ms | "
+      << upTo(targets::kStartupMs, " ms") << " |\n";
   out << "| Start-up: worst (median of the repeats' worst) | "
       << fixed(medianOf(r.startups, &Summary::worst), 1) << " ms | |\n";
   const auto size = [](const std::optional<double>& bytes) {
@@ -122,8 +123,8 @@ void figuresTable(std::ostream& out, const RunResults& r) {
       << (r.linuxBinaryBytes ? mib(*r.linuxBinaryBytes) : "not built") << " | |\n";
   out << "| Linux program stripped | " << size(r.strippedLinuxBinaryBytes) << " | "
       << upTo(targets::kStrippedLinuxKiB, " KiB") << " |\n";
-  out << "| `pressomat.exe` (the 32-bit program that ships) | " << size(r.windowsExeBytes)
-      << " | " << upTo(targets::kExeKiB, " KiB") << " |\n";
+  out << "| `pressomat.exe` (the 32-bit program that ships) | " << size(r.windowsExeBytes) << " | "
+      << upTo(targets::kExeKiB, " KiB") << " |\n";
 }
 
 void costTargets(std::ostream& out, const RunResults& r) {
@@ -133,8 +134,8 @@ void costTargets(std::ostream& out, const RunResults& r) {
   const double idle = cpu(r.costs, &CostSample::idle, together);
   row("Linux, started, nothing latched: program and X server together " +
           upTo(targets::kIdleLinuxPercent, "% of a core"),
-      percent(idle, 3) + " (`xinput test-xi2 --root` and X server: " +
-          percent(peerCpu(r, together), 3) + ")",
+      percent(idle, 3) +
+          " (`xinput test-xi2 --root` and X server: " + percent(peerCpu(r, together), 3) + ")",
       idle <= targets::kIdleLinuxPercent);
   if (!r.wineCosts.empty()) {
     const double wine = cpu(r.wineCosts, &CostSample::idle, together);
@@ -145,12 +146,12 @@ void costTargets(std::ostream& out, const RunResults& r) {
   const double clicking = cpu(r.costs, &CostSample::clicking, program);
   row("Linux, clicking at delay 0 with three buttons latched: program " +
           upTo(targets::kClickingPercent, "% of a core"),
-      percent(clicking, 2) + " (X server beside it: " +
-          percent(cpu(r.costs, &CostSample::clicking, server), 2) + ")",
+      percent(clicking, 2) +
+          " (X server beside it: " + percent(cpu(r.costs, &CostSample::clicking, server), 2) + ")",
       clicking <= targets::kClickingPercent);
   const double paused = cpu(r.costs, &CostSample::paused, program);
-  row("Linux, paused: program " + upTo(targets::kPausedPercent, "% of a core"),
-      percent(paused, 3), paused <= targets::kPausedPercent);
+  row("Linux, paused: program " + upTo(targets::kPausedPercent, "% of a core"), percent(paused, 3),
+      paused <= targets::kPausedPercent);
   if (r.windowsExeBytes) {
     row("`pressomat.exe` " + upTo(targets::kExeKiB, " KiB"), kib(*r.windowsExeBytes),
         *r.windowsExeBytes <= targets::kExeKiB * 1024);

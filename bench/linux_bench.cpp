@@ -126,8 +126,7 @@ void LinuxBench::save(const SavedChoices& c) {
 
 e2e::ChildProcess& LinuxBench::start(const SavedChoices& choices, const std::string& caption) {
   save(choices);
-  running_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{program_},
-                                                 environment());
+  running_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{program_}, environment());
   const auto window = client_->waitForWindowOfClass(kClass, 15s);
   if (!window) throw std::runtime_error("the program's window did not show");
   window_ = *window;
@@ -258,8 +257,8 @@ CpuShare LinuxBench::measureCpu(pid_t pid, std::chrono::milliseconds span) {
 
 CostSample LinuxBench::cost(const CostSpans& spans) {
   CostSample sample;
-  const pid_t pid = start({.left = 1, .middle = 1, .right = 1, .delay = 0, .option = 2}, kStarted)
-                        .pid();
+  const pid_t pid =
+      start({.left = 1, .middle = 1, .right = 1, .delay = 0, .option = 2}, kStarted).pid();
   client_->record(spans.settle);
   sample.idle = measureCpu(pid, spans.idle);
 
@@ -302,8 +301,8 @@ std::vector<double> LinuxBench::startups(int starts) {
   for (int i = 0; i < starts; ++i) {
     save({});
     const auto launched = Clock::now();
-    running_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{program_},
-                                                   environment());
+    running_ =
+        std::make_unique<e2e::ChildProcess>(std::vector<std::string>{program_}, environment());
     const auto mapped = watcher.waitForMap(kClass, 15s);
     if (!mapped) throw std::runtime_error("the program's window did not show");
     found.push_back(milliseconds(*mapped - launched));

@@ -35,8 +35,8 @@ struct CpuShare {
 
 struct CostSample {
   CpuShare paused;
-  CpuShare idle;      // started, nothing latched
-  CpuShare clicking;  // at delay 0, three buttons latched
+  CpuShare idle;                          // started, nothing latched
+  CpuShare clicking;                      // at delay 0, three buttons latched
   double clicksPerSecond[3] = {0, 0, 0};  // while clicking, by button
   double peakRssKiB = 0;
 };

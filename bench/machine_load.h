@@ -15,8 +15,8 @@ class MachineBusy {
   MachineBusy();
 
   struct Shares {
-    double busy = 0;   // of all cores' time, the share this machine's processes used, %
-    double stolen = 0; // the share the virtual machine's host took, %
+    double busy = 0;    // of all cores' time, the share this machine's processes used, %
+    double stolen = 0;  // the share the virtual machine's host took, %
   };
   Shares since() const;
 

@@ -1,6 +1,7 @@
 // Measures the Linux program (and the Windows program under Wine) beside
 // xdotool and writes results.md and periods.png.
-//   pressomat_bench --program P [--windows-build DIR] [--wine-bench P] [--out DIR] [--quick] [--repeats N]
+//   pressomat_bench --program P [--windows-build DIR] [--wine-bench P] [--out DIR] [--quick]
+//   [--repeats N]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,10 +66,11 @@ Options parse(int argc, char** argv) {
 void say(const std::string& what) { std::cerr << "bench: " << what << std::endl; }
 
 std::optional<double> strippedSize(const fs::path& program) {
-  const fs::path copy = fs::temp_directory_path() / ("pressomat-stripped-" + std::to_string(getpid()));
+  const fs::path copy =
+      fs::temp_directory_path() / ("pressomat-stripped-" + std::to_string(getpid()));
   fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
-  const auto strip = pressomat::e2e::runToEnd({"strip", copy.string()},
-                                              pressomat::e2e::environmentWith({}));
+  const auto strip =
+      pressomat::e2e::runToEnd({"strip", copy.string()}, pressomat::e2e::environmentWith({}));
   std::optional<double> size;
   if (strip.exitCode == 0) size = static_cast<double>(fs::file_size(copy));
   fs::remove(copy);
@@ -132,8 +134,7 @@ void addOutsideStalls(TimingScenario& s, const Periods& ours, const Periods& pee
   constexpr double kTolerance = targets::kWithinMs;
   s.oursOutsideStalls.push_back(summarize(ours.outsideStalls));
   s.peerOutsideStalls.push_back(summarize(peer.outsideStalls));
-  s.oursWithinOutsideStalls +=
-      closeness(ours.outsideStalls, promisedPeriodMs(s.delay), kTolerance);
+  s.oursWithinOutsideStalls += closeness(ours.outsideStalls, promisedPeriodMs(s.delay), kTolerance);
   s.peerWithinOutsideStalls += closeness(peer.outsideStalls, median(peer.all), kTolerance);
 }
 
@@ -183,10 +184,11 @@ void measureWine(const Options& o, RunResults& r) {
     return;
   }
   say("the Windows program under Wine");
-  const fs::path file = fs::temp_directory_path() / ("pressomat-wine-bench-" + std::to_string(getpid()));
+  const fs::path file =
+      fs::temp_directory_path() / ("pressomat-wine-bench-" + std::to_string(getpid()));
   const auto ms = [](std::chrono::milliseconds d) { return std::to_string(d.count()); };
-  const std::string cpuPlan = "cpu:" + ms(kWineSettle) + ":" + ms(r.spans.idle) + ":" +
-                              ms(r.spans.paused);
+  const std::string cpuPlan =
+      "cpu:" + ms(kWineSettle) + ":" + ms(r.spans.idle) + ":" + ms(r.spans.paused);
   const std::string command = o.wineBench.string() + " " + std::to_string(o.repeats) +
                               " 100:40 1000:15 " + cpuPlan + " > " + file.string();
   const bool ran = std::system(command.c_str()) == 0;
@@ -209,7 +211,8 @@ void measureWine(const Options& o, RunResults& r) {
     }
   }
   for (const auto& [repeat, sample] : lines.costs) r.wineCosts.push_back(sample);
-  r.wineNote = "The Windows program " + r.wineBuild + " on its own Xvfb, its clicks "
+  r.wineNote = "The Windows program " + r.wineBuild +
+               " on its own Xvfb, its clicks "
                "seen by a Win32 recording window (times read by the window when the message "
                "arrives, 1 us steps); xdotool clicked the same window after each of our runs. Its "
                "figures count every period: the stall watch runs beside the Linux program only.";

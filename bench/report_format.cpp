@@ -12,9 +12,7 @@ std::string fixed(double value, int decimals) {
   return text;
 }
 
-std::string ratio(double ours, double peer) {
-  return peer > 0 ? fixed(ours / peer, 3) : "n/a";
-}
+std::string ratio(double ours, double peer) { return peer > 0 ? fixed(ours / peer, 3) : "n/a"; }
 
 std::string percent(double value, int decimals) {
   const std::string text = fixed(value, decimals);

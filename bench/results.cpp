@@ -44,9 +44,9 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
       << " cores, "
       << (r.quick ? "in the quick mode (a smoke run: too few samples to read anything into)"
                   : "in a full run")
-      << ". Every scenario ran " << r.repeats
-      << (r.repeats == 1 ? " time" : " times")
-      << "; each figure is the median of the repeats' figures. Times are in milliseconds. The peer, `xdotool click --repeat N "
+      << ". Every scenario ran " << r.repeats << (r.repeats == 1 ? " time" : " times")
+      << "; each figure is the median of the repeats' figures. Times are in milliseconds. The "
+         "peer, `xdotool click --repeat N "
          "--delay D 1`, clicked the same recording window on the same display right after each "
          "of our repeats.\n\n";
   machineLoad(out, r);
@@ -113,7 +113,8 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
 
   out << "\n## The machine's own wake-up noise\n\n";
   out << "A thread of the benchmark sleeping to exact due times every 10 ms, "
-      << totalCount(wakeNoise(r)) << " wakes. Every click period passes through three such "
+      << totalCount(wakeNoise(r))
+      << " wakes. Every click period passes through three such "
          "wakes (the clicking program's, the X server's and the recorder's), ours and the "
          "peer's alike: a wake that comes a few milliseconds late shows as one long and one "
          "short period, which the standard deviation weighs heavily.\n\n";
@@ -138,8 +139,7 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
   timingTargets(out, "Wine", r.wine);
   costTargets(out, r);
 
-  out << "\n## Period distributions\n\n![Periods of ours beside xdotool's](" << plotName
-      << ")\n";
+  out << "\n## Period distributions\n\n![Periods of ours beside xdotool's](" << plotName << ")\n";
 }
 
 void writePlot(const RunResults& r, const std::filesystem::path& png) {

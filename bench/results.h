@@ -42,16 +42,16 @@ struct RunResults {
   bool quick = false;
   int repeats = 0;
   std::vector<TimingScenario> linux;
-  std::vector<TimingScenario> wine;  // empty when not measured
-  std::string wineNote;              // why not, or how
-  std::vector<Summary> reactions;    // one per repeat
-  std::vector<double> reactionTimes; // every repeat's
-  std::size_t stalls = 0;            // seen while the Linux program was measured
-  std::vector<CostSample> costs;     // one per repeat
-  std::vector<CpuShare> peerIdle;    // one per repeat
+  std::vector<TimingScenario> wine;   // empty when not measured
+  std::string wineNote;               // why not, or how
+  std::vector<Summary> reactions;     // one per repeat
+  std::vector<double> reactionTimes;  // every repeat's
+  std::size_t stalls = 0;             // seen while the Linux program was measured
+  std::vector<CostSample> costs;      // one per repeat
+  std::vector<CpuShare> peerIdle;     // one per repeat
   CostSpans spans{};
-  std::vector<CostSample> wineCosts; // idle and paused only; one per repeat
-  std::string wineBuild;             // which build Wine ran, with which loader
+  std::vector<CostSample> wineCosts;  // idle and paused only; one per repeat
+  std::string wineBuild;              // which build Wine ran, with which loader
   MachineLoad machine;
   std::vector<Summary> startups;     // one per repeat
   std::vector<WakeNoise> wakeNoise;  // one per repeat

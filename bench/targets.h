@@ -18,7 +18,7 @@ constexpr double kIdleWinePercent = 0.2;   // the same under Wine: program and w
 constexpr double kPausedPercent = 0.1;     // the program
 constexpr double kClickingPercent = 1.0;   // at delay 0, three buttons latched: the program
 
-constexpr double kExeKiB = 400;           // pressomat.exe
+constexpr double kExeKiB = 400;  // pressomat.exe
 constexpr double kStrippedLinuxKiB = 200;
 constexpr double kPeakRssMiB = 8;
 

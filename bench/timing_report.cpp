@@ -53,13 +53,12 @@ void outsideStallsTable(std::ostream& out, const std::vector<TimingScenario>& sc
   out << "| Scenario | Who | Periods kept | Mean | Median | p95 | Stddev | Within 1 ms |\n"
          "|---|---|---:|---:|---:|---:|---:|---:|\n";
   for (const TimingScenario& s : scenarios) {
-    const auto row = [&](const std::string& name, const char* who,
-                         const std::vector<Summary>& all, const std::vector<Summary>& kept,
-                         const Closeness& within) {
+    const auto row = [&](const std::string& name, const char* who, const std::vector<Summary>& all,
+                         const std::vector<Summary>& kept, const Closeness& within) {
       const Figures f = figures(kept);
-      out << "| " << name << " | " << who << " | " << f.count << " of " << totalCount(all)
-          << " | " << fixed(f.mean, 2) << " | " << fixed(f.median, 1) << " | " << fixed(f.p95, 1)
-          << " | " << fixed(f.stddev, 2) << " | " << share(within) << " |\n";
+      out << "| " << name << " | " << who << " | " << f.count << " of " << totalCount(all) << " | "
+          << fixed(f.mean, 2) << " | " << fixed(f.median, 1) << " | " << fixed(f.p95, 1) << " | "
+          << fixed(f.stddev, 2) << " | " << share(within) << " |\n";
     };
     row(s.name, "ours", s.ours, s.oursOutsideStalls, s.oursWithinOutsideStalls);
     row("", "xdotool", s.peer, s.peerOutsideStalls, s.peerWithinOutsideStalls);
@@ -79,10 +78,9 @@ void timingTargets(std::ostream& out, const std::string& who,
     const auto offPercent = [promised](const Figures& x) {
       return std::abs(x.mean / promised - 1) * 100;
     };
-    out << "| " << who << ", " << s.name << ": mean within " << targets::kMeanOffPercent
-        << "% of " << promised << " | " << percent(offPercent(f), 2)
-        << raw(percent(offPercent(all), 2)) << " | "
-        << verdict(offPercent(f) <= targets::kMeanOffPercent) << " |\n";
+    out << "| " << who << ", " << s.name << ": mean within " << targets::kMeanOffPercent << "% of "
+        << promised << " | " << percent(offPercent(f), 2) << raw(percent(offPercent(all), 2))
+        << " | " << verdict(offPercent(f) <= targets::kMeanOffPercent) << " |\n";
     out << "| " << who << ", " << s.name << ": p95 within " << targets::kP95OffMs << " ms of "
         << promised << " | " << fixed(f.p95 - promised, 1) << " ms"
         << raw(fixed(all.p95 - promised, 1) + " ms") << " | "
@@ -95,18 +93,18 @@ void timingTargets(std::ostream& out, const std::string& who,
 
 void beatTargets(std::ostream& out, const std::vector<TimingScenario>& scenarios) {
   for (const TimingScenario& s : scenarios) {
-    const bool judged = !s.whileDown && std::find(std::begin(targets::kBeatDelays),
-                                                  std::end(targets::kBeatDelays),
-                                                  s.delay) != std::end(targets::kBeatDelays);
+    const bool judged =
+        !s.whileDown && std::find(std::begin(targets::kBeatDelays), std::end(targets::kBeatDelays),
+                                  s.delay) != std::end(targets::kBeatDelays);
     if (!judged) continue;
     const double ours = s.oursWithinOutsideStalls.percent();
     const double peer = s.peerWithinOutsideStalls.percent();
     out << "| Linux, " << s.name << ", outside the stalls: at least " << targets::kWithinPercent
         << "% of periods within " << targets::kWithinMs << " ms of " << promisedPeriodMs(s.delay)
-        << ", and at least xdotool's share within " << targets::kWithinMs
-        << " ms of its median | " << percent(ours, 1) << " (xdotool " << percent(peer, 1)
-        << "; all periods: " << share(s.oursWithin) << ", xdotool " << share(s.peerWithin)
-        << ") | " << verdict(ours >= targets::kWithinPercent && ours >= peer) << " |\n";
+        << ", and at least xdotool's share within " << targets::kWithinMs << " ms of its median | "
+        << percent(ours, 1) << " (xdotool " << percent(peer, 1)
+        << "; all periods: " << share(s.oursWithin) << ", xdotool " << share(s.peerWithin) << ") | "
+        << verdict(ours >= targets::kWithinPercent && ours >= peer) << " |\n";
   }
 }
 

@@ -42,8 +42,8 @@ std::vector<double> leftPresses(const WineSession& session, std::size_t from) {
   return times;
 }
 
-std::vector<double> waitForPresses(const WineSession& session, std::size_t from,
-                                   std::size_t count, std::chrono::milliseconds limit) {
+std::vector<double> waitForPresses(const WineSession& session, std::size_t from, std::size_t count,
+                                   std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   auto times = leftPresses(session, from);
   while (times.size() < count && std::chrono::steady_clock::now() < deadline) {
@@ -64,15 +64,14 @@ void waitForCaption(WineSession& session, const std::string& caption) {
 void startClicker(WineSession& session, int delay) {
   session.writeSettings({{"LeftButton", "1"}, {"Delay", std::to_string(delay)}, {"Option", "2"}});
   session.startRecorder(kLeft, kTop, kWidth, kHeight);
-  session.xdotool({"mousemove", std::to_string(kLeft + kWidth / 2),
-                   std::to_string(kTop + kHeight / 2)});
+  session.xdotool(
+      {"mousemove", std::to_string(kLeft + kWidth / 2), std::to_string(kTop + kHeight / 2)});
   session.startProgram();
   waitForCaption(session, "Pressomat! [Started]");
 }
 
 // What the prefix's processes spend over `span`, the recorder left out.
-void printCpu(int repeat, const char* state, WineSession& session,
-              std::chrono::milliseconds span) {
+void printCpu(int repeat, const char* state, WineSession& session, std::chrono::milliseconds span) {
   std::vector<pid_t> pids;
   std::vector<WineRole> roles;
   std::string names;
@@ -93,8 +92,11 @@ void printCpu(int repeat, const char* state, WineSession& session,
   for (std::size_t i = 0; i < shares.size(); ++i) {
     // What ended meanwhile (Wine's start-up helpers) cannot be read any more.
     if (std::isnan(shares[i])) continue;
-    (roles[i] == WineRole::program ? program : roles[i] == WineRole::server ? server : others) +=
-        shares[i];
+    switch (roles[i]) {
+      case WineRole::program: program += shares[i]; break;
+      case WineRole::server: server += shares[i]; break;
+      default: others += shares[i]; break;
+    }
   }
   std::printf("%d cpu %s %.4f %.4f %.4f\n", repeat, state, program, server, others);
   std::fflush(stdout);
@@ -144,11 +146,10 @@ void measure(int repeat, int delay, int periods) {
   std::this_thread::sleep_for(1s);
   const std::size_t beforePeer = session.recorderEvents().size();
   // The session's own xdotool gives up after 10 s, too soon at 1000 ms.
-  const RunResult peer = runToEnd(
-      {"xdotool", "click", "--repeat", std::to_string(periods + 1), "--delay",
-       std::to_string(delay), "1"},
-      environmentWith({{"DISPLAY", session.display()}}),
-      std::chrono::milliseconds((delay + 100) * (periods + 1)) + 10s);
+  const RunResult peer = runToEnd({"xdotool", "click", "--repeat", std::to_string(periods + 1),
+                                   "--delay", std::to_string(delay), "1"},
+                                  environmentWith({{"DISPLAY", session.display()}}),
+                                  std::chrono::milliseconds((delay + 100) * (periods + 1)) + 10s);
   if (peer.exitCode != 0) throw std::runtime_error("xdotool click failed: " + peer.output);
   print(repeat, "peer", delay,
         waitForPresses(session, beforePeer, static_cast<std::size_t>(periods) + 1, 5s));
@@ -164,8 +165,8 @@ void runPlan(int repeat, const std::string& plan) {
     at = colon + 1;
   }
   if (plan.rfind("cpu:", 0) == 0 && numbers.size() == 3) {
-    measureCpu(repeat, std::chrono::milliseconds(numbers[0]),
-               std::chrono::milliseconds(numbers[1]), std::chrono::milliseconds(numbers[2]));
+    measureCpu(repeat, std::chrono::milliseconds(numbers[0]), std::chrono::milliseconds(numbers[1]),
+               std::chrono::milliseconds(numbers[2]));
   } else if (numbers.size() == 2) {
     measure(repeat, numbers[0], numbers[1]);
   } else {
@@ -187,8 +188,7 @@ int main(int argc, char** argv) {
   try {
     if (makeWinePrefixTemplate(prefix) != 0) throw std::runtime_error("no Wine prefix");
     setenv("PRESSOMAT_WINE_TEMPLATE", prefix.c_str(), 1);
-    std::printf("build %s %s\n", windowsBuildPath("pressomat.exe").c_str(),
-                wineLoader().c_str());
+    std::printf("build %s %s\n", windowsBuildPath("pressomat.exe").c_str(), wineLoader().c_str());
     const int repeats = std::stoi(argv[1]);
     for (int repeat = 1; repeat <= repeats; ++repeat) {
       for (int i = 2; i < argc; ++i) runPlan(repeat, argv[i]);
