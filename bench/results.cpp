@@ -88,10 +88,10 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
          "kernel's nanosecond counts per thread (/proc/PID/task/*/schedstat). The Linux program "
          "is started in \"Auto-Click On/Off\" with all three buttons chosen and none latched, "
          "the X server (Xvfb) measured beside it: a program that asks the server something "
-         "costs it there too. The peer, right after it on the same server for the same span, is "
-         "`xinput test-xi2 --root` (its output to /dev/null), an X client that waits on the same "
-         "XInput2 raw events. Then three buttons are latched at delay 0, then Scroll Lock "
-         "pauses. Each state is measured "
+         "costs it there too. Then all three buttons are latched at delay 0, and then Scroll "
+         "Lock pauses the program. The peer, after it ended, on the same server for the same span "
+         "as the first state: `xinput test-xi2 --root` (its output to /dev/null), an X client "
+         "that waits on the same XInput2 raw events. Each state is measured "
       << fixed(std::chrono::duration<double>(r.spans.settle).count(), 1)
       << " s after it began; medians of the repeats.\n\n";
   linuxCpuTable(out, r);
