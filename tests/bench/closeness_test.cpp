@@ -1,0 +1,49 @@
+// The benchmark's count of periods on the beat: those within a tolerance of
+// a centre, on either side and at the edge, pooled over the repeats.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "bench/stats.h"
+
+namespace pressomat::bench {
+namespace {
+
+TEST(Closeness, CountsThePeriodsWithinTheToleranceOnEitherSide) {
+  struct Case {
+    const char* what;
+    std::vector<double> periods;
+    std::size_t within;
+  };
+  const Case cases[] = {
+      {"on the centre", {105.0}, 1},
+      {"at the edges", {104.0, 106.0}, 2},
+      {"just beyond", {103.999, 106.001}, 0},
+      {"a long and a short one after a late tick", {109.0, 101.0, 105.2}, 1},
+      {"none", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Closeness found = closeness(c.periods, 105.0, 1.0);
+    EXPECT_EQ(found.within, c.within);
+    EXPECT_EQ(found.of, c.periods.size());
+  }
+}
+
+TEST(Closeness, RepeatsPoolIntoOneShare) {
+  Closeness pooled = closeness({15.0, 15.1, 30.0}, 15.0, 1.0);
+  pooled += closeness({15.0}, 15.0, 1.0);
+  EXPECT_EQ(pooled.within, 3u);
+  EXPECT_EQ(pooled.of, 4u);
+  EXPECT_DOUBLE_EQ(pooled.percent(), 75.0);
+}
+
+TEST(Closeness, NoPeriodsHaveNoShare) {
+  // Not 0% and not 100%: a scenario that saw no click must not read as met
+  // or as missed by a figure.
+  EXPECT_TRUE(std::isnan(Closeness{}.percent()));
+}
+
+}  // namespace
+}  // namespace pressomat::bench

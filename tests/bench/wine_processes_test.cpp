@@ -1,0 +1,69 @@
+// Finding a Wine prefix's processes by the WINEPREFIX in their environment,
+// and telling the program, the wineserver and the recorder from the rest.
+// Stand-ins play them: copies of sleep under their names.
+#include "bench/wine_processes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace pressomat::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class WineProcesses : public ::testing::Test {
+ protected:
+  // Starts a copy of sleep named `name` with WINEPREFIX set to `prefix`, and
+  // waits until it runs as that program.
+  pid_t start(const std::string& name, const fs::path& prefix) {
+    const fs::path program = folder_.path() / name;
+    if (!fs::exists(program)) fs::copy_file("/bin/sleep", program);
+    children_.push_back(std::make_unique<e2e::ChildProcess>(
+        std::vector<std::string>{program.string(), "30"},
+        e2e::environmentWith({{"WINEPREFIX", prefix.string()}})));
+    const pid_t pid = children_.back()->pid();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (std::chrono::steady_clock::now() < deadline && !runsAs(pid, program)) {
+      std::this_thread::sleep_for(10ms);
+    }
+    return pid;
+  }
+
+  static bool runsAs(pid_t pid, const fs::path& program) {
+    std::error_code error;
+    return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == program;
+  }
+
+  test_support::TempFolder folder_{"pressomat-wine-processes-"};
+  fs::path prefix_ = folder_.path() / "prefix";
+  std::vector<std::unique_ptr<e2e::ChildProcess>> children_;
+};
+
+TEST_F(WineProcesses, FindsThePrefixsOwnAndTellsTheirRoles) {
+  std::map<pid_t, WineRole> expected{
+      {start("pressomat.exe", prefix_), WineRole::program},
+      {start("wineserver64", prefix_), WineRole::server},
+      {start("click_recorder.exe", prefix_), WineRole::recorder},
+      {start("explorer.exe", prefix_), WineRole::other},
+  };
+  // Another prefix, even one whose path begins with this one's, is not this one.
+  start("pressomat.exe", folder_.path() / "prefix2");
+  start("wineserver64", folder_.path() / "prefix" / "inner");
+
+  std::map<pid_t, WineRole> found;
+  for (const WineProcess& p : processesOfPrefix(prefix_.string())) found[p.pid] = p.role;
+  EXPECT_EQ(found, expected);
+}
+
+}  // namespace
+}  // namespace pressomat::bench
