@@ -194,7 +194,7 @@ void measureWine(const Options& o, RunResults& r) {
   const bool ran = std::system(command.c_str()) == 0;
   const WineLines lines = readWineLines(file);
   fs::remove(file);
-  if (!ran) {
+  if (!ran && lines.periods.empty() && lines.costs.empty()) {
     r.wineNote = "the Wine run failed (see its messages above).";
     return;
   }
@@ -216,6 +216,8 @@ void measureWine(const Options& o, RunResults& r) {
                "seen by a Win32 recording window (times read by the window when the message "
                "arrives, 1 us steps); xdotool clicked the same window after each of our runs. Its "
                "figures count every period: the stall watch runs beside the Linux program only.";
+  if (!ran)
+    r.wineNote += " **The Wine run failed partway** (see its messages): what it finished is shown.";
 }
 
 RunResults run(const Options& o) {
