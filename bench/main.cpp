@@ -126,6 +126,8 @@ void addRepeat(TimingScenario& s, const Periods& ours, const Periods& peer) {
   s.peer.push_back(summarize(peer.all));
   s.oursWithin += closeness(ours.all, promised, kTolerance);
   s.peerWithin += closeness(peer.all, peerCentre, kTolerance);
+  s.oursInLatePairs += periodsInLatePairs(ours.all, promised, kTolerance);
+  s.peerInLatePairs += periodsInLatePairs(peer.all, peerCentre, kTolerance);
   append(s.oursPeriods, ours.all);
   append(s.peerPeriods, peer.all);
 }

@@ -74,6 +74,14 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
          "are the same figures without the periods that spanned a stall, ours and the peer's "
          "alike; the targets below are judged on them.\n\n";
   outsideStallsTable(out, r.linux);
+  out << "\n### Periods off the beat\n\n"
+         "The program ticks on a fixed schedule: a tick that wakes late makes its period long "
+         "and the next one short by as much, two periods off the beat while the beat itself "
+         "goes on. xdotool sleeps after each click, so a late wake makes one long period and "
+         "moves its beat instead. Over all periods, against the promised period (xdotool: its "
+         "median), those off by more than 1 ms, and how many of them come as a long period and a "
+         "short one that add up to two periods within 1 ms:\n\n";
+  offBeatTable(out, r.linux);
 
   out << "\n## Click timing of the Windows program under Wine\n\n";
   if (r.wine.empty()) {

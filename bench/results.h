@@ -30,6 +30,9 @@ struct TimingScenario {
   // period, the peer's of its own median in that repeat.
   Closeness oursWithin, peerWithin;
   Closeness oursWithinOutsideStalls, peerWithinOutsideStalls;  // none where not watched
+  // Of all periods off the beat, those in a long and short pair (see
+  // periodsInLatePairs), against the same centres.
+  std::size_t oursInLatePairs = 0, peerInLatePairs = 0;
 };
 
 // How busy the machine was over the run.

@@ -30,6 +30,31 @@ Summary summarize(std::vector<double> values) {
   return s;
 }
 
+Summary medianOverRepeats(const std::vector<Summary>& repeats) {
+  std::vector<double> means, medians, p95s, stddevs, worsts;
+  Summary pooled;
+  for (const Summary& r : repeats) {
+    pooled.count += r.count;
+    if (r.count == 0) continue;
+    means.push_back(r.mean);
+    medians.push_back(r.median);
+    p95s.push_back(r.p95);
+    stddevs.push_back(r.stddev);
+    worsts.push_back(r.worst);
+  }
+  if (pooled.count == 0) {
+    const double none = std::nan("");
+    pooled.mean = pooled.median = pooled.p95 = pooled.stddev = pooled.worst = none;
+    return pooled;
+  }
+  pooled.mean = median(means);
+  pooled.median = median(medians);
+  pooled.p95 = median(p95s);
+  pooled.stddev = median(stddevs);
+  pooled.worst = median(worsts);
+  return pooled;
+}
+
 Closeness& Closeness::operator+=(const Closeness& more) {
   within += more.within;
   of += more.of;
@@ -46,6 +71,21 @@ Closeness closeness(const std::vector<double>& values, double centre, double tol
   c.within = static_cast<std::size_t>(std::count_if(
       values.begin(), values.end(), [&](double v) { return std::abs(v - centre) <= tolerance; }));
   return c;
+}
+
+std::size_t periodsInLatePairs(const std::vector<double>& periods, double centre,
+                               double tolerance) {
+  const auto off = [&](double period) { return std::abs(period - centre) > tolerance; };
+  std::size_t paired = 0;
+  for (std::size_t i = 0; i + 1 < periods.size(); ++i) {
+    const double first = periods[i], second = periods[i + 1];
+    if (first > centre && off(first) && off(second) &&
+        std::abs(first + second - 2 * centre) <= tolerance) {
+      paired += 2;
+      ++i;
+    }
+  }
+  return paired;
 }
 
 std::vector<double> differences(const std::vector<double>& times) {

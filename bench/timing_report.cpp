@@ -10,20 +10,9 @@
 namespace pressomat::bench {
 namespace {
 
-struct Figures {
-  double mean, median, p95, stddev;
-  std::size_t count;
-};
+using Figures = Summary;
 
-Figures figures(const std::vector<Summary>& repeats) {
-  if (totalCount(repeats) == 0) {
-    const double none = std::nan("");
-    return {none, none, none, none, 0};
-  }
-  return {medianOf(repeats, &Summary::mean), medianOf(repeats, &Summary::median),
-          medianOf(repeats, &Summary::p95), medianOf(repeats, &Summary::stddev),
-          totalCount(repeats)};
-}
+Figures figures(const std::vector<Summary>& repeats) { return medianOverRepeats(repeats); }
 
 std::string share(const Closeness& c) { return percent(c.percent(), 1); }
 
@@ -62,6 +51,21 @@ void outsideStallsTable(std::ostream& out, const std::vector<TimingScenario>& sc
     };
     row(s.name, "ours", s.ours, s.oursOutsideStalls, s.oursWithinOutsideStalls);
     row("", "xdotool", s.peer, s.peerOutsideStalls, s.peerWithinOutsideStalls);
+  }
+}
+
+void offBeatTable(std::ostream& out, const std::vector<TimingScenario>& scenarios) {
+  out << "| Scenario | Who | Periods | Off the beat | Of those, in long-short pairs |\n"
+         "|---|---|---:|---:|---:|\n";
+  for (const TimingScenario& s : scenarios) {
+    const auto row = [&out](const std::string& name, const char* who, const Closeness& within,
+                            std::size_t inPairs) {
+      const std::size_t off = within.of - within.within;
+      out << "| " << name << " | " << who << " | " << within.of << " | " << off << " | " << inPairs
+          << " |\n";
+    };
+    row(s.name, "ours", s.oursWithin, s.oursInLatePairs);
+    row("", "xdotool", s.peerWithin, s.peerInLatePairs);
   }
 }
 

@@ -14,6 +14,8 @@ namespace pressomat::bench {
 void timingTable(std::ostream& out, const std::vector<TimingScenario>& scenarios);
 // Without the periods that spanned a stall of the machine.
 void outsideStallsTable(std::ostream& out, const std::vector<TimingScenario>& scenarios);
+// Of the periods off the beat, how many a late tick explains.
+void offBeatTable(std::ostream& out, const std::vector<TimingScenario>& scenarios);
 // Mean, p95 and spread of each scenario, judged outside the stalls where
 // those were watched.
 void timingTargets(std::ostream& out, const std::string& who,

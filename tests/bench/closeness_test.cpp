@@ -45,5 +45,27 @@ TEST(Closeness, NoPeriodsHaveNoShare) {
   EXPECT_TRUE(std::isnan(Closeness{}.percent()));
 }
 
+TEST(PeriodsInLatePairs, FindsALateTickByTheShortPeriodAfterIt) {
+  struct Case {
+    const char* what;
+    std::vector<double> periods;
+    std::size_t paired;
+  };
+  const Case cases[] = {
+      {"on the beat", {105.0, 105.3, 104.8}, 0},
+      {"a tick 3 ms late, the next on time", {105.0, 108.0, 102.0, 105.0}, 2},
+      {"two late ticks in a row", {108.0, 102.0, 107.5, 102.4}, 4},
+      {"a stall that took ticks away: long, then on the beat", {135.0, 105.0}, 0},
+      {"long and long", {108.0, 108.0}, 0},
+      {"short, then long: two ticks, not one late", {102.0, 108.0}, 0},
+      {"late by more than the next makes up", {108.0, 100.5}, 0},
+      {"a long period last", {105.0, 108.0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(periodsInLatePairs(c.periods, 105.0, 1.0), c.paired);
+  }
+}
+
 }  // namespace
 }  // namespace pressomat::bench
