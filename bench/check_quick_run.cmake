@@ -23,6 +23,8 @@ foreach(expected
     "| | `xinput test-xi2 --root` | "
     "| Paused, "
     "| Clicking at delay 0, three buttons latched, "
+    "| The same, minimised "
+    "| Resident when paused: the program's own "
     "| Peak resident memory |"
     "| Start-up, launch to mapped window: median |")
   string(FIND "${report}" "${expected}" at)

@@ -70,6 +70,11 @@ void linuxCpuTable(std::ostream& out, const RunResults& r) {
       << cpuCells(cpu(c, &CostSample::clicking, program), cpu(c, &CostSample::clicking, server),
                   cpu(c, &CostSample::clicking, together))
       << " | program " << upTo(targets::kClickingPercent, "%") << " |\n";
+  out << "| The same, minimised (the window unmapped, as a window manager does) | ours | "
+      << cpuCells(cpu(c, &CostSample::clickingMinimised, program),
+                  cpu(c, &CostSample::clickingMinimised, server),
+                  cpu(c, &CostSample::clickingMinimised, together))
+      << " | |\n";
   static const char* names[] = {"left", "middle", "right"};
   out << "\nClicks per second while clicking:";
   for (int b = 0; b < 3; ++b) {
@@ -112,6 +117,13 @@ void figuresTable(std::ostream& out, const RunResults& r) {
   out << "| Reaction: worst of all | " << fixed(reactionWorstOfAll, 1) << " ms | |\n";
   out << "| Peak resident memory | " << mib(peakRssBytes(r)) << " | "
       << upTo(targets::kPeakRssMiB, " MiB") << " |\n";
+  const auto residentMiB = [&r](double CostSample::*field) {
+    return mib(1024 * medianOf(r.costs, [field](const CostSample& c) { return c.*field; }));
+  };
+  out << "| Resident when paused: the program's own (anonymous) | "
+      << residentMiB(&CostSample::anonymousRssKiB) << " | |\n";
+  out << "| Resident when paused: mapped files (shared libraries, fonts) | "
+      << residentMiB(&CostSample::fileRssKiB) << " | |\n";
   out << "| Start-up, launch to mapped window: median | " << fixed(startupMedian(r), 1) << " ms | "
       << upTo(targets::kStartupMs, " ms") << " |\n";
   out << "| Start-up: worst (median of the repeats' worst) | "
@@ -147,7 +159,8 @@ void costTargets(std::ostream& out, const RunResults& r) {
   row("Linux, clicking at delay 0 with three buttons latched: program " +
           upTo(targets::kClickingPercent, "% of a core"),
       percent(clicking, 2) +
-          " (X server beside it: " + percent(cpu(r.costs, &CostSample::clicking, server), 2) + ")",
+          " (X server beside it: " + percent(cpu(r.costs, &CostSample::clicking, server), 2) +
+          "; minimised: " + percent(cpu(r.costs, &CostSample::clickingMinimised, program), 2) + ")",
       clicking <= targets::kClickingPercent);
   const double paused = cpu(r.costs, &CostSample::paused, program);
   row("Linux, paused: program " + upTo(targets::kPausedPercent, "% of a core"), percent(paused, 3),

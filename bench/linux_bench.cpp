@@ -14,6 +14,7 @@
 #include "bench/process_cpu.h"
 #include "bench/results.h"
 #include "bench/stats.h"
+#include "tests/support/process_memory.h"
 
 namespace pressomat::bench {
 namespace {
@@ -272,6 +273,10 @@ CostSample LinuxBench::cost(const CostSpans& spans) {
         static_cast<double>(pressTimes(client_->recorded(), Button1 + b).size()) / seconds;
   }
 
+  xdotool({"windowunmap", std::to_string(window_)});
+  client_->record(spans.settle);
+  sample.clickingMinimised = measureCpu(pid, spans.clicking);
+
   tapKey("Scroll_Lock");
   if (client_->waitForWindowName(window_, kPaused, 5s) != kPaused) {
     throw std::runtime_error("the program did not pause");
@@ -279,6 +284,8 @@ CostSample LinuxBench::cost(const CostSpans& spans) {
   client_->record(spans.settle);
   sample.paused = measureCpu(pid, spans.paused);
   sample.peakRssKiB = peakRssKiB(pid);
+  sample.anonymousRssKiB = static_cast<double>(test_support::statusKb(pid, "RssAnon"));
+  sample.fileRssKiB = static_cast<double>(test_support::statusKb(pid, "RssFile"));
   end();
   return sample;
 }

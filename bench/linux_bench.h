@@ -35,10 +35,18 @@ struct CpuShare {
 
 struct CostSample {
   CpuShare paused;
-  CpuShare idle;                          // started, nothing latched
-  CpuShare clicking;                      // at delay 0, three buttons latched
+  CpuShare idle;      // started, nothing latched
+  CpuShare clicking;  // at delay 0, three buttons latched
+  // The same once the window is unmapped, as a window manager does when the
+  // program minimises itself on starting: Xvfb has none, so the window
+  // otherwise stays on screen and redraws its counters at every click.
+  CpuShare clickingMinimised;
   double clicksPerSecond[3] = {0, 0, 0};  // while clicking, by button
   double peakRssKiB = 0;
+  // The resident set when paused, apart: the program's own memory, and the
+  // pages of files it maps (shared libraries and fonts, shared with every
+  // other process that maps them).
+  double anonymousRssKiB = 0, fileRssKiB = 0;
 };
 
 struct CostSpans {
