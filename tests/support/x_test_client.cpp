@@ -119,6 +119,11 @@ void XTestClient::closeWindow(Window window) {
   XFlush(display_);
 }
 
+void XTestClient::focusWindow(Window window) {
+  XSetInputFocus(display_, window, RevertToNone, CurrentTime);
+  XSync(display_, False);
+}
+
 void XTestClient::killClientOf(Window window) {
   XKillClient(display_, window);
   XSync(display_, False);

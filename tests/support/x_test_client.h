@@ -41,6 +41,9 @@ class XTestClient {
   };
   Geometry geometry(Window window);
   void closeWindow(Window window);
+  // Gives the keyboard focus to `window` as a window manager does when the
+  // user activates it; None takes it from every window.
+  void focusWindow(Window window);
   // Drops the connection of the client that made `window`, as xkill does.
   void killClientOf(Window window);
   RgbImage capture(Window window);
