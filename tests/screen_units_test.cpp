@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "main_window/layout.h"
 
 namespace pressomat {
+
+void PrintTo(const PixelRect& r, std::ostream* out) {
+  *out << r.width << "x" << r.height << " at " << r.left << "," << r.top;
+}
+
 namespace {
 
 TEST(ScreenUnits, TwipsBecomePixelsRoundedToTheNearestHalvesAwayFromZero) {
@@ -58,6 +64,17 @@ TEST(ScreenUnits, DesignPixelsScaleWithTheDpi) {
   EXPECT_EQ(scaleFromDesign(2, 192), 4);
   EXPECT_EQ(scaleFromDesign(2, 120), 3);  // 2.5
   EXPECT_EQ(scaleFromDesign(-1, 144), -2);
+}
+
+TEST(ScreenUnits, ABoxRoundsItsEdgesSoNeighboursStillMeet) {
+  // The second counter's box ends where the third's begins. At 144 DPI its
+  // left edge (127.5) and its width (124.5) both round up: a rounded width
+  // would push its end one pixel into its neighbour.
+  const PixelRect second = pixelRect(1275, 1365, 1245, 255, 144);
+  const PixelRect third = pixelRect(2520, 1365, 1245, 255, 144);
+  EXPECT_EQ(second, (PixelRect{128, 137, 124, 25}));  // 136.5 .. 162
+  EXPECT_EQ(second.right(), third.left);
+  EXPECT_EQ(pixelRect(-45, -15, 3900, 765, 96), (PixelRect{-3, -1, 260, 51}));
 }
 
 }  // namespace
