@@ -5,7 +5,9 @@
 namespace pressomat::fltk_view {
 namespace {
 
-void onReadable(FL_SOCKET, void* desktop) { static_cast<DesktopBackend*>(desktop)->processEvents(); }
+void onReadable(FL_SOCKET, void* desktop) {
+  static_cast<DesktopBackend*>(desktop)->processEvents();
+}
 
 }  // namespace
 

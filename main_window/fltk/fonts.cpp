@@ -90,7 +90,8 @@ FontBook::FontBook(unsigned dpi) {
       Fl_Fontsize size = designSize;
       auto allFit = [&] {
         for (const Control& c : layout::kControls) {
-          if (sameFont(c.font, design) && !c.caption.empty() && !fits(c, slot, size, dpi)) return false;
+          const bool drawn = sameFont(c.font, design) && !c.caption.empty();
+          if (drawn && !fits(c, slot, size, dpi)) return false;
         }
         return true;
       };
