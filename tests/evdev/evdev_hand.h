@@ -10,14 +10,13 @@
 // moment later.
 #pragma once
 
-#include "tests/desktop/desktop_input_contract.h"
-
 #include <chrono>
 #include <cstddef>
 #include <memory>
 #include <set>
 
 #include "desktop/evdev/evdev_desktop_input.h"
+#include "tests/desktop/desktop_input_contract.h"
 #include "tests/evdev/recording_virtual_devices.h"
 #include "tests/evdev/umockdev_testbed.h"
 
