@@ -18,8 +18,8 @@ int scaleFromDesign(int designPixels, unsigned dpi);
 // A box in pixels, from its top-left corner.
 struct PixelRect {
   int left, top, width, height;
-  int right() const { return left + width; }    // just past the last column
-  int bottom() const { return top + height; }   // just past the last row
+  int right() const { return left + width; }   // just past the last column
+  int bottom() const { return top + height; }  // just past the last row
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 

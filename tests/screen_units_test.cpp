@@ -24,15 +24,17 @@ TEST(ScreenUnits, TwipsBecomePixelsRoundedToTheNearestHalvesAwayFromZero) {
     unsigned dpi;
     int pixels;
   } cases[] = {
-      {layout::kClientWidth, 96, 255},   {layout::kClientHeight, 96, 215},
-      {layout::kClientWidth, 192, 510},  {layout::kClientHeight, 192, 430},
-      {layout::kClientWidth, 144, 383},  // 382.5
-      {layout::kClientHeight, 120, 269}, // 268.75
-      {-45, 96, -3},                     // Shape1 overhangs left of the client area
-      {-15, 144, -2},                    // -1.5: away from zero, like +15 gives 2
+      {layout::kClientWidth, 96, 255},
+      {layout::kClientHeight, 96, 215},
+      {layout::kClientWidth, 192, 510},
+      {layout::kClientHeight, 192, 430},
+      {layout::kClientWidth, 144, 383},   // 382.5
+      {layout::kClientHeight, 120, 269},  // 268.75
+      {-45, 96, -3},                      // Shape1 overhangs left of the client area
+      {-15, 144, -2},                     // -1.5: away from zero, like +15 gives 2
       {15, 144, 2},
-      {7, 96, 0},                        // 0.47
-      {8, 96, 1},                        // 0.53
+      {7, 96, 0},  // 0.47
+      {8, 96, 1},  // 0.53
       {0, 192, 0},
   };
   for (const Case& c : cases) {

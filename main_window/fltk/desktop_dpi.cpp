@@ -1,5 +1,6 @@
 #include "main_window/fltk/desktop_dpi.h"
 
+#include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
 #include <charconv>

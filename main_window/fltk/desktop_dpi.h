@@ -2,10 +2,12 @@
 // GNOME set for their scaling (192 at 200%), else the design's 96.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <optional>
 #include <string_view>
+
+// Xlib's display as Xlib declares it: this header brings none of Xlib's
+// macros along.
+typedef struct _XDisplay Display;
 
 namespace pressomat::fltk_view {
 

@@ -4,7 +4,6 @@
 // the window saves them, and the program still ends as that end asks: by
 // the signal, or with one line and the status 1.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <filesystem>
