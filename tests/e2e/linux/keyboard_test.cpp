@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/linux/program_fixture.h"
@@ -32,6 +33,13 @@ class Keyboard : public LinuxProgramFixture {
   void keys(std::vector<std::string> names) {
     names.insert(names.begin(), {"key", "--delay", "30"});
     xdotool(names);
+  }
+  // Scroll Lock held long enough for a tick to see it down even on a busy
+  // machine.
+  void pressScrollLock() {
+    xdotool({"keydown", "Scroll_Lock"});
+    std::this_thread::sleep_for(200ms);
+    xdotool({"keyup", "Scroll_Lock"});
   }
   void closeAndExpectSaved(Window window, const SixValues& expected) {
     client_->closeWindow(window);
@@ -79,9 +87,9 @@ TEST_F(Keyboard, BackInTheWindowTheFocusIsOnTheOptionSelectedMeanwhile) {
   // The user goes to another window; Scroll Lock starts and pauses, and
   // starting in Disable selects "Click while button is down".
   client_->focusWindow(None);
-  tapKey("Scroll_Lock");
+  pressScrollLock();
   EXPECT_EQ(client_->waitForWindowName(window, kStarted, 5s), kStarted);
-  tapKey("Scroll_Lock");
+  pressScrollLock();
   EXPECT_EQ(client_->waitForWindowName(window, "Pressomat! [Paused]", 5s), "Pressomat! [Paused]");
 
   // Back in the window, Down moves on from the selected option, not from
