@@ -206,6 +206,7 @@ void WindowModel::load() {
 
 Flag WindowModel::unload() {
   Flag cancel = kFalse;
+  if (std::exchange(unloaded_, true)) return cancel;
   runHandler([&cancel](FormHandlers& h) { h.Form_Unload(cancel); });
   return cancel;
 }

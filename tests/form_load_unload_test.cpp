@@ -207,6 +207,20 @@ TEST(FormUnload, OneFailingWriteLosesOnlyThatKey) {
   EXPECT_EQ(rig.store.get("Option"), "0");
 }
 
+TEST(FormUnload, TheWindowUnloadsOnceWhicheverEndAsksFirst) {
+  // A close and then a signal, or a signal arriving while the close saves:
+  // the six values are written once, as the first unload found them.
+  FormRig rig;
+  rig.model().chkButton(buttonMiddle)->setValue(1);
+  rig.model().unload();
+  rig.model().chkButton(buttonMiddle)->setValue(0);
+  rig.model().unload();
+  const std::vector<MemorySettingsStore::Write> once = {
+      {"LeftButton", "0"}, {"MiddleButton", "1"}, {"RightButton", "0"},
+      {"DblClick", "0"},   {"Delay", "1"},        {"Option", "0"}};
+  EXPECT_EQ(rig.store.writes(), once);
+}
+
 TEST(FormUnload, SavedChoicesComeBackInTheNextRun) {
   FormRig first;
   first.model().chkButton(buttonMiddle)->userClick();

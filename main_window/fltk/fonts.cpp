@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "main_window/screen_units.h"
+
 namespace pressomat::fltk_view {
 namespace {
 
@@ -46,19 +48,23 @@ Fl_Font slotFor(const std::string& family, bool bold) {
   return slot;
 }
 
-// Room the control leaves for its caption, in pixels.
-bool fits(const Control& c, Fl_Font face, Fl_Fontsize size) {
-  const int w = layout::toPixels(c.width), h = layout::toPixels(c.height);
+// Room the control leaves for its caption at `dpi`, in pixels: the design's
+// margins, in design pixels, scale with the box.
+bool fits(const Control& c, Fl_Font face, Fl_Fontsize size, unsigned dpi) {
+  const PixelRect box = pixelRect(c.left, c.top, c.width, c.height, dpi);
+  const int w = box.width, h = box.height;
+  const auto margin = [dpi](int designPixels) { return scaleFromDesign(designPixels, dpi); };
   const std::string caption(c.caption);
   fl_font(face, size);
   int textW = c.wordWrap ? w : 0, textH = 0;
   fl_measure(caption.c_str(), textW, textH, 0);
   switch (c.kind) {
-    case Kind::pushCheckBox: return textW <= w - 8 && textH <= h - 4;
+    case Kind::pushCheckBox: return textW <= w - margin(8) && textH <= h - margin(4);
     case Kind::checkBox:
-    case Kind::optionButton: return textW <= w - (size + 4) && textH <= h + 2;
+    case Kind::optionButton: return textW <= w - (size + margin(4)) && textH <= h + margin(2);
     case Kind::label:
-      return c.wordWrap ? textH <= h : textW <= w - (c.sunkenBorder ? 4 : 0) && textH <= h + 2;
+      return c.wordWrap ? textH <= h
+                        : textW <= w - (c.sunkenBorder ? margin(4) : 0) && textH <= h + margin(2);
     default: return true;
   }
 }
@@ -69,26 +75,27 @@ bool sameFont(const layout::Font& a, const layout::Font& b) {
 
 }  // namespace
 
-FontBook::FontBook() {
+FontBook::FontBook(unsigned dpi) {
   for (const Control& control : layout::kControls) {
     bool known = false;
     for (const Entry& e : entries_) known = known || sameFont(e.design, control.font);
     if (known) continue;
 
     const layout::Font& design = control.font;
-    // Points at 96 dots per inch.
-    const auto designSize = static_cast<Fl_Fontsize>(std::lround(design.points * 96.0 / 72.0));
+    // Points are 1/72 inch.
+    const auto designSize = static_cast<Fl_Fontsize>(std::lround(design.points * dpi / 72.0));
     ChosenFont best{FL_HELVETICA, 0};
     for (const std::string& family : candidates(design.face)) {
       const Fl_Font slot = slotFor(family, design.bold);
       Fl_Fontsize size = designSize;
       auto allFit = [&] {
         for (const Control& c : layout::kControls) {
-          if (sameFont(c.font, design) && !c.caption.empty() && !fits(c, slot, size)) return false;
+          const bool drawn = sameFont(c.font, design) && !c.caption.empty();
+          if (drawn && !fits(c, slot, size, dpi)) return false;
         }
         return true;
       };
-      while (size > 6 && !allFit()) --size;
+      while (size > scaleFromDesign(6, dpi) && !allFit()) --size;
       if (size > best.size) best = {slot, size};
       if (size == designSize) break;
     }
