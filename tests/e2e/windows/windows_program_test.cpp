@@ -333,6 +333,19 @@ TEST(WindowsProgram, AutoClickOnOffLatchesAndFollowsScrollLockAndCtrl) {
   const std::size_t unlatched = eventCount(session);
   std::this_thread::sleep_for(700ms);
   EXPECT_EQ(eventCount(session), unlatched) << "the second click did not unlatch";
+
+  // Every click is a press and then its release, the program's and the
+  // user's alike: neither stream has a release without a press before it,
+  // and each ends released. (The program's first click comes while the
+  // user still holds the press that latched it.)
+  for (const EventSource source : {EventSource::program, EventSource::user}) {
+    const auto events = session.recorderEvents(source);
+    SCOPED_TRACE(describe(session.recorderEvents()));
+    ASSERT_EQ(events.size() % 2, 0u) << (source == EventSource::user ? "user" : "program");
+    for (std::size_t i = 0; i < events.size(); ++i)
+      ASSERT_EQ(events[i].press, i % 2 == 0) << "at event " << i << " of the "
+                                               << (source == EventSource::user ? "user" : "program");
+  }
 }
 
 class ClickWhileDown : public ::testing::TestWithParam<bool> {};

@@ -34,16 +34,24 @@ Environment wineEnvironment() {
   return environment;
 }
 
-// A recorder line, "<ms> <L|M|R> <D|U>"; nullopt for any other line.
-std::optional<ButtonEvent> recorderEvent(const std::string& line) {
+struct RecordedEvent {
+  ButtonEvent event;
+  EventSource source;
+};
+
+// A recorder line, "<ms> <L|M|R> <D|U> <I|H|?>"; nullopt for any other line.
+std::optional<RecordedEvent> recorderEvent(const std::string& line) {
   std::istringstream words(line);
   double ms = 0;
-  char button = '?', direction = '?';
-  if (!(words >> ms >> button >> direction)) return std::nullopt;
+  char button = '?', direction = '?', origin = '?';
+  if (!(words >> ms >> button >> direction >> origin)) return std::nullopt;
   const std::string buttons = "LMR";
   const auto index = buttons.find(button);
   if (index == std::string::npos || (direction != 'D' && direction != 'U')) return std::nullopt;
-  return ButtonEvent{direction == 'D', static_cast<unsigned int>(index) + 1, ms, 0};
+  const EventSource source = origin == 'I'   ? EventSource::program
+                             : origin == 'H' ? EventSource::user
+                                             : EventSource::any;
+  return RecordedEvent{{direction == 'D', static_cast<unsigned int>(index) + 1, ms, 0}, source};
 }
 
 constexpr const char* kSettingsKey = "HKCU\\Software\\Pressomat!\\Settings";
@@ -176,12 +184,14 @@ void WineSession::startRecorder(int left, int top, int width, int height) {
   throw std::runtime_error("the click recorder did not come up");
 }
 
-std::vector<ButtonEvent> WineSession::recorderEvents() const {
+std::vector<ButtonEvent> WineSession::recorderEvents(EventSource source) const {
   std::vector<ButtonEvent> events;
   std::ifstream lines(file("clicks.txt"));
   std::string line;
   while (std::getline(lines, line)) {
-    if (const auto event = recorderEvent(line)) events.push_back(*event);
+    const auto recorded = recorderEvent(line);
+    if (recorded && (source == EventSource::any || recorded->source == source))
+      events.push_back(recorded->event);
   }
   return events;
 }

@@ -53,6 +53,10 @@ struct ProbedWindow {
 
 using Settings = std::map<std::string, std::string>;
 
+// Who made a button event the recorder saw: a program (mouse_event,
+// SendInput) or the user's hand (xdotool's, through the X server).
+enum class EventSource { any, program, user };
+
 class WineSession {
  public:
   WineSession();
@@ -71,8 +75,8 @@ class WineSession {
   // Starts the click recorder over the given screen rectangle and waits
   // until it is up. Its events go to recorderEvents().
   void startRecorder(int left, int top, int width, int height);
-  // What the recorder saw so far, in order.
-  std::vector<ButtonEvent> recorderEvents() const;
+  // What the recorder saw so far from `source`, in order.
+  std::vector<ButtonEvent> recorderEvents(EventSource source = EventSource::any) const;
 
   RunResult wine(const std::vector<std::string>& args, std::chrono::milliseconds limit = 30s);
   void writeSettings(const Settings& values);
