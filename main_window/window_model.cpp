@@ -205,8 +205,10 @@ void WindowModel::load() {
 }
 
 Flag WindowModel::unload() {
+  if (unloaded_) return kFalse;
   Flag cancel = kFalse;
   runHandler([&cancel](FormHandlers& h) { h.Form_Unload(cancel); });
+  unloaded_ = cancel == kFalse;
   return cancel;
 }
 

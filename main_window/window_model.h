@@ -242,6 +242,8 @@ class WindowModel {
   // Events raised by the toolkit rather than by a control.
   void load();
   // Runs Form_Unload; returns its Cancel flag, which the program ignores.
+  // The window unloads once: after an unload that Cancel did not stop, a
+  // further one (a close that follows the session's end) runs nothing.
   Flag unload();
   // A tick of Timer1. It never starts while any handler runs, its own
   // included; it returns whether it ran.
@@ -270,6 +272,7 @@ class WindowModel {
   FormHandlers* handlers_ = nullptr;
   mutable std::vector<ModelObserver*> observers_;
   int handlerDepth_ = 0;
+  bool unloaded_ = false;
 
   std::array<CheckBox, 3> chkButton_;
   CheckBox chkStart_;

@@ -207,6 +207,18 @@ TEST(FormUnload, OneFailingWriteLosesOnlyThatKey) {
   EXPECT_EQ(rig.store.get("Option"), "0");
 }
 
+TEST(FormUnload, RunsOnceThoughTheWindowIsClosedAgain) {
+  // The session's end saved the choices; a close that comes after it, with
+  // a choice changed between, must not save over them.
+  FormRig rig;
+  rig.model().chkButton(buttonLeft)->userClick();
+  rig.model().unload();
+  rig.model().chkButton(buttonRight)->userClick();
+  rig.model().unload();
+  EXPECT_EQ(rig.store.writes().size(), 6u);
+  EXPECT_EQ(rig.store.get("RightButton"), "0");
+}
+
 TEST(FormUnload, SavedChoicesComeBackInTheNextRun) {
   FormRig first;
   first.model().chkButton(buttonMiddle)->userClick();

@@ -3,7 +3,6 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,25 +45,29 @@ Fl_Font slotFor(const std::string& family, bool bold) {
   return slot;
 }
 
-// Room the control leaves for its caption, in pixels.
-bool fits(const Control& c, Fl_Font face, Fl_Fontsize size) {
-  const int w = layout::toPixels(c.width), h = layout::toPixels(c.height);
+// The room a caption takes in its control at this font and size: FLTK's
+// push button keeps 4 px at each side and 2 above and below, a check box or
+// an option draws its mark (as wide as the font is tall, and a gap) left of
+// the caption, a sunken box has a 2 px edge. FLTK's line height leaves room
+// that a single line may spill into its box's edges.
+caption_fit::Extent roomTaken(const Control& c, Fl_Font face, Fl_Fontsize size) {
   const std::string caption(c.caption);
   fl_font(face, size);
-  int textW = c.wordWrap ? w : 0, textH = 0;
+  int textW = c.wordWrap ? layout::toPixels(c.width) : 0, textH = 0;
   fl_measure(caption.c_str(), textW, textH, 0);
   switch (c.kind) {
-    case Kind::pushCheckBox: return textW <= w - 8 && textH <= h - 4;
+    case Kind::pushCheckBox: return {textW + 8, textH + 4};
     case Kind::checkBox:
-    case Kind::optionButton: return textW <= w - (size + 4) && textH <= h + 2;
+    case Kind::optionButton: return {textW + size + 4, textH - 2};
     case Kind::label:
-      return c.wordWrap ? textH <= h : textW <= w - (c.sunkenBorder ? 4 : 0) && textH <= h + 2;
-    default: return true;
+      if (c.wordWrap) return {textW, textH};
+      return {textW + (c.sunkenBorder ? 4 : 0), textH - 2};
+    default: return {};
   }
 }
 
-bool sameFont(const layout::Font& a, const layout::Font& b) {
-  return a.face == b.face && a.points == b.points && a.bold == b.bold;
+caption_fit::Extent designBox(const Control& c) {
+  return {layout::toPixels(c.width), layout::toPixels(c.height)};
 }
 
 }  // namespace
@@ -72,23 +75,20 @@ bool sameFont(const layout::Font& a, const layout::Font& b) {
 FontBook::FontBook() {
   for (const Control& control : layout::kControls) {
     bool known = false;
-    for (const Entry& e : entries_) known = known || sameFont(e.design, control.font);
+    for (const Entry& e : entries_)
+      known = known || caption_fit::sameMetrics(e.design, control.font);
     if (known) continue;
 
     const layout::Font& design = control.font;
-    // Points at 96 dots per inch.
-    const auto designSize = static_cast<Fl_Fontsize>(std::lround(design.points * 96.0 / 72.0));
+    const int designSize = caption_fit::designSize(design);
     ChosenFont best{FL_HELVETICA, 0};
     for (const std::string& family : candidates(design.face)) {
       const Fl_Font slot = slotFor(family, design.bold);
-      Fl_Fontsize size = designSize;
-      auto allFit = [&] {
-        for (const Control& c : layout::kControls) {
-          if (sameFont(c.font, design) && !c.caption.empty() && !fits(c, slot, size)) return false;
-        }
-        return true;
+      const auto measure = [slot](const Control& c, int size) {
+        return roomTaken(c, slot, static_cast<Fl_Fontsize>(size));
       };
-      while (size > 6 && !allFit()) --size;
+      const auto size =
+          static_cast<Fl_Fontsize>(caption_fit::fittedSize(design, designSize, measure, designBox));
       if (size > best.size) best = {slot, size};
       if (size == designSize) break;
     }
@@ -98,7 +98,7 @@ FontBook::FontBook() {
 
 ChosenFont FontBook::fontFor(const layout::Control& control) const {
   for (const Entry& e : entries_) {
-    if (sameFont(e.design, control.font)) return e.chosen;
+    if (caption_fit::sameMetrics(e.design, control.font)) return e.chosen;
   }
   return {FL_HELVETICA, 11};
 }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "main_window/caption_fit.h"
 #include "main_window/layout.h"
 
 namespace pressomat::fltk_view {
