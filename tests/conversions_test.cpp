@@ -56,6 +56,10 @@ TEST(Conversions, AcceptedAndRefusedForms) {
       {"inf", noDouble, noInt},
       {"nan", noDouble, noInt},
       {"1e999", noDouble, noInt},
+      // The smallest doubles are still numbers; a value too small for any
+      // double is out of range like one too large.
+      {"21e-322", 21e-322, 0},
+      {"1e-400", noDouble, noInt},
       {"--1", noDouble, noInt},
       {std::string("1\0", 2), noDouble, noInt},
   };

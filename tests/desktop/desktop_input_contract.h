@@ -9,6 +9,9 @@
 //   void settle();
 //   // Whether the desktop's pointer shows the logical button (1 to 3) down.
 //   bool pointerShowsDown(int logicalButton);
+//   // Whether the desktop tells where its pointer is (a Wayland session
+//   // tells no client); only a rig whose desktop does can move it:
+//   static constexpr bool kPointerHasAPosition;
 //   void movePointer(ScreenPoint to);
 //
 // A backend's test instantiates the suite with its rig, in this namespace:
@@ -204,11 +207,21 @@ TYPED_TEST_P(DesktopInputContract, SleepTakesNoNegativeTime) {
   EXPECT_TRUE(this->desktop().Sleep(2));
 }
 
+// The engine hands the point on to mouse_event, so every desktop must give
+// one; where the pointer is can only be asked of a desktop that knows.
+TYPED_TEST_P(DesktopInputContract, GetCursorPosAnswersAPoint) {
+  EXPECT_TRUE(this->desktop().GetCursorPos().has_value());
+}
+
 TYPED_TEST_P(DesktopInputContract, GetCursorPosReadsWhereThePointerIs) {
-  for (const ScreenPoint p : {ScreenPoint{37, 21}, ScreenPoint{500, 300}, ScreenPoint{0, 0}}) {
-    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
-    this->rig.movePointer(p);
-    EXPECT_EQ(this->desktop().GetCursorPos(), p);
+  if constexpr (!TypeParam::kPointerHasAPosition) {
+    GTEST_SKIP() << "this desktop tells no client where its pointer is";
+  } else {
+    for (const ScreenPoint p : {ScreenPoint{37, 21}, ScreenPoint{500, 300}, ScreenPoint{0, 0}}) {
+      SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+      this->rig.movePointer(p);
+      EXPECT_EQ(this->desktop().GetCursorPos(), p);
+    }
   }
 }
 
@@ -219,7 +232,7 @@ REGISTER_TYPED_TEST_SUITE_P(DesktopInputContract, APressReadsFreshOnceThenHeldTh
                             UnknownKeysAndEventFlagsFail,
                             OurPressAndReleaseReachThePointerButNeverReadAsTheUsers,
                             TheUsersHoldSurvivesOurReClick, SleepTakesNoNegativeTime,
-                            GetCursorPosReadsWhereThePointerIs);
+                            GetCursorPosAnswersAPoint, GetCursorPosReadsWhereThePointerIs);
 
 }  // namespace contract
 }  // namespace pressomat

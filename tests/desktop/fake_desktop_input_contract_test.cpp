@@ -11,6 +11,8 @@ namespace pressomat::contract {
 // button.
 class FakeHand {
  public:
+  static constexpr bool kPointerHasAPosition = true;
+
   DesktopInput& desktop() { return desktop_; }
   void press(HandKey key) { desktop_.press(virtualKey(key), side(key)); }
   void release(HandKey key) { desktop_.release(virtualKey(key), side(key)); }

@@ -32,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (isAcceptedForm(text)) {
     errno = 0;
     const double reference = std::strtod(text.c_str(), nullptr);
-    const bool inRange = errno != ERANGE && std::isfinite(reference);
+    // strtod also says ERANGE for the subnormal doubles, which are numbers
+    // all the same; out of range are the values past the largest double and
+    // those too small for any (read as zero).
+    const bool underflow = errno == ERANGE && reference == 0.0;
+    const bool inRange = std::isfinite(reference) && !underflow;
     check(asDouble.has_value() == inRange);
     if (asDouble) check(*asDouble == reference);
   } else {

@@ -57,3 +57,5 @@ keyboard = {EV_KEY: list(range(1, 128)), EV_MSC: [MSC_SCAN]}
     "Pressomat Test Mouse", 3, 0x046D, 0xC077, mouse, []))
 (here / "keyboard.ioctl").write_text(ioctl_file(
     "Pressomat Test Keyboard", 3, 0x1234, 0x5678, keyboard, [KEY_LEFTSHIFT]))
+(here / "keyboard-at-rest.ioctl").write_text(ioctl_file(
+    "Pressomat Test Keyboard", 3, 0x1234, 0x5678, keyboard, []))

@@ -20,6 +20,8 @@ namespace pressomat::contract {
 
 class X11Hand {
  public:
+  static constexpr bool kPointerHasAPosition = true;
+
   // Throws when the server or the desktop cannot be had.
   explicit X11Hand(int screens = 1);
   ~X11Hand();
