@@ -11,15 +11,18 @@ namespace {
 using layout::Kind;
 
 // What Windows draws beside a caption, in pixels at 96 DPI: the mark of a
-// check box or option, a push button's edge and focus frame at each side,
-// a sunken box's border at each side.
+// check box or option, the focus frame around a caption with a clear pixel
+// inside it, a push button's edge and focus frame at each side, a sunken
+// box's border at each side.
 constexpr int kMarkWidth = 13;
+constexpr int kFocusFrame = 2;
 constexpr int kButtonEdge = 4;
 constexpr int kSunkenEdge = 2;
 
 struct TextSize {
   SIZE size;
   TEXTMETRICW metrics;
+  int digitWidth;  // of "0", the unit of the gap after a mark
 };
 
 // The caption in the font selected into `dc`, wrapped at `wrapWidth` when
@@ -29,8 +32,10 @@ TextSize measureText(HDC dc, std::string_view caption, int wrapWidth) {
   RECT box{0, 0, wrapWidth, 0};
   const UINT format = DT_CALCRECT | DT_NOPREFIX | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
-  TextSize measured{{box.right - box.left, box.bottom - box.top}, {}};
+  TextSize measured{{box.right - box.left, box.bottom - box.top}, {}, 0};
   GetTextMetricsW(dc, &measured.metrics);
+  INT digit = 0;
+  measured.digitWidth = GetCharWidth32W(dc, L'0', L'0', &digit) ? digit : 0;
   return measured;
 }
 
@@ -46,8 +51,10 @@ caption_fit::Extent roomBeside(const layout::Control& control, const TextSize& t
               glyphs + scaleFromDesign(kButtonEdge, dpi)};
     case Kind::checkBox:
     case Kind::optionButton: {
-      const int gap = static_cast<int>(text.metrics.tmAveCharWidth) / 2 + 1;
-      return {w + scaleFromDesign(kMarkWidth, dpi) + gap, glyphs};
+      // Half a digit between mark and text; the focus frame's right side.
+      const int gap = text.digitWidth / 2;
+      return {scaleFromDesign(kMarkWidth, dpi) + gap + w + scaleFromDesign(kFocusFrame, dpi),
+              glyphs};
     }
     case Kind::label: {
       const int border = control.sunkenBorder ? 2 * scaleFromDesign(kSunkenEdge, dpi) : 0;

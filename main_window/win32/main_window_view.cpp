@@ -202,8 +202,9 @@ void MainWindowView::onScroll(WORD request) {
     case SB_LINERIGHT: bar.userArrow(+1); break;
     case SB_PAGELEFT: bar.userTrackClick(-1); break;
     case SB_PAGERIGHT: bar.userTrackClick(+1); break;
-    case SB_LEFT: bar.userThumbRelease(ScrollBar::kMin); break;
-    case SB_RIGHT: bar.userThumbRelease(ScrollBar::kMax); break;
+    // Home and End on the focused bar (or its own menu's edges).
+    case SB_LEFT: bar.userKey(ScrollKey::home); break;
+    case SB_RIGHT: bar.userKey(ScrollKey::end); break;
     case SB_THUMBPOSITION: {
       SCROLLINFO track{};
       track.cbSize = sizeof track;

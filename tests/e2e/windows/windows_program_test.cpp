@@ -287,6 +287,33 @@ TEST(WindowsProgram, ClosingWritesTheSixChoicesMadeInTheWindow) {
   EXPECT_EQ(*settings, expected);
 }
 
+TEST(WindowsProgram, TheSessionsEndSavesTheChoicesAndEndsTheProgram) {
+  WineSession session;
+  ChildProcess& program = session.startProgram();
+  const ProbedWindow window =
+      session.waitForWindow([](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  ASSERT_TRUE(window.visible);
+  for (const char* text : {"Middle Click", "Auto-Click On/Off"}) {
+    const ProbedControl* control = window.control(text);
+    ASSERT_NE(control, nullptr) << text;
+    clickControl(session, *control);
+  }
+  ASSERT_EQ(session.waitForWindow([](const ProbedWindow& w) {
+                      const ProbedControl* mode = w.control("Auto-Click On/Off");
+                      return mode != nullptr && mode->checked == 1;
+                    }, 10s).control("Auto-Click On/Off")->checked, 1);
+
+  // As a log-off does: WM_QUERYENDSESSION and WM_ENDSESSION to every window.
+  const RunResult ended = session.wine({"wineboot", "--end-session"});
+  EXPECT_EQ(ended.exitCode, 0) << ended.output;
+  EXPECT_TRUE(program.waitFor(20s).has_value()) << "the program outlived the session";
+  const auto settings = session.readSettings();
+  ASSERT_TRUE(settings.has_value()) << "nothing was saved";
+  const Settings expected = {{"LeftButton", "0"}, {"MiddleButton", "1"}, {"RightButton", "0"},
+                             {"DblClick", "0"},   {"Delay", "1"},       {"Option", "2"}};
+  EXPECT_EQ(*settings, expected);
+}
+
 // ---- clicking --------------------------------------------------------------
 
 TEST(WindowsProgram, AutoClickOnOffLatchesAndFollowsScrollLockAndCtrl) {

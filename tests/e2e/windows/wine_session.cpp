@@ -102,6 +102,19 @@ ProbedControl parseControl(const std::string& line) {
   return control;
 }
 
+// Wine's own TrueType fonts.
+std::vector<fs::path> wineFonts() {
+  std::vector<fs::path> fonts;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(PRESSOMAT_WINE_FONTS_DIR, error))
+    if (entry.path().extension() == ".ttf") fonts.push_back(entry.path());
+  return fonts;
+}
+
+std::string prefixFontsFolder(const std::string& prefix) {
+  return prefix + "/drive_c/windows/Fonts";
+}
+
 }  // namespace
 
 std::string windowsBuildPath(const std::string& relative) {
@@ -123,7 +136,14 @@ int makeWinePrefixTemplate(const std::string& directory) {
   const RunResult boot = runToEnd({wineLoader(), "wineboot", "--init"}, environment, 120s);
   const RunResult settle = runToEnd({"wineserver", "--wait"}, environment, 60s);
   if (boot.exitCode != 0 || !settle.exitCode) return 1;
-  return fs::exists(directory + "/system.reg") ? 0 : 1;
+  if (!fs::exists(directory + "/system.reg")) return 1;
+  // Linked, not copied: the scenarios' copies stay small.
+  std::error_code error;
+  for (const fs::path& font : wineFonts()) {
+    fs::create_symlink(font, fs::path(prefixFontsFolder(directory)) / font.filename(), error);
+    if (error) return 1;
+  }
+  return 0;
 }
 
 const ProbedControl* ProbedWindow::control(const std::string& text) const {
@@ -132,10 +152,14 @@ const ProbedControl* ProbedWindow::control(const std::string& text) const {
   return nullptr;
 }
 
-WineSession::WineSession() : directory_(makeTemporaryDirectory()) {
+WineSession::WineSession(WineFonts fonts) : directory_(makeTemporaryDirectory()) {
   const std::string prefix = directory_ + "/prefix";
   const RunResult copy = runToEnd({"cp", "-a", templatePrefix(), prefix}, environmentWith({}), 60s);
   if (copy.exitCode != 0) throw std::runtime_error("cannot copy the Wine prefix: " + copy.output);
+  if (fonts == WineFonts::missing) {
+    for (const fs::path& font : wineFonts())
+      fs::remove(fs::path(prefixFontsFolder(prefix)) / font.filename());
+  }
   Environment changes = wineEnvironment();
   changes["WINEPREFIX"] = prefix;
   changes["DISPLAY"] = display_.display();
@@ -243,6 +267,7 @@ ProbedWindow WineSession::probeWindow() {
   window.visible = values.count("visible") && values.at("visible") == "1";
   window.iconic = values.count("iconic") && values.at("iconic") == "1";
   window.focus = values.count("focus") ? values.at("focus") : "";
+  window.focusClass = values.count("focusClass") ? values.at("focusClass") : "";
   if (values.count("outer"))
     std::sscanf(values.at("outer").c_str(), "%d,%d,%d,%d", &window.outerLeft, &window.outerTop,
                 &window.outerRight, &window.outerBottom);

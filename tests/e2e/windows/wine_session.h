@@ -28,7 +28,13 @@ std::string shippedProgramPath();
 // The Wine loader for that build: "wine", or wine64's own.
 std::string wineLoader();
 // Makes the template prefix that each scenario copies; run once per test run.
+// Wine's own fonts (Tahoma among them) go into its Fonts folder, where Wine
+// looks for them.
 int makeWinePrefixTemplate(const std::string& directory);
+
+// Whether a session's prefix has Wine's own fonts, or only the system's,
+// which stand in for the design's faces as on a Windows without them.
+enum class WineFonts { installed, missing };
 
 struct ProbedControl {
   std::string className;
@@ -46,6 +52,7 @@ struct ProbedWindow {
   int outerLeft = 0, outerTop = 0, outerRight = 0, outerBottom = 0;  // screen pixels
   int clientLeft = 0, clientTop = 0;
   std::string focus;                  // text of the focused control
+  std::string focusClass;             // and its window class
   std::vector<ProbedControl> controls;
 
   const ProbedControl* control(const std::string& text) const;
@@ -59,7 +66,7 @@ enum class EventSource { any, program, user };
 
 class WineSession {
  public:
-  WineSession();
+  explicit WineSession(WineFonts fonts = WineFonts::installed);
   ~WineSession();
   WineSession(const WineSession&) = delete;
   WineSession& operator=(const WineSession&) = delete;

@@ -131,6 +131,7 @@ int window() {
   gui.cbSize = sizeof gui;
   if (GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &gui)) focus = gui.hwndFocus;
   std::printf("focus=%s\n", focus != nullptr ? utf8(textOf(focus)).c_str() : "");
+  std::printf("focusClass=%s\n", focus != nullptr ? utf8(classOf(focus)).c_str() : "");
   EnumChildWindows(main, printControl, 0);
   return 0;
 }
