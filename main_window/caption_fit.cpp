@@ -5,8 +5,7 @@
 namespace pressomat::caption_fit {
 namespace {
 
-bool fitsItsBox(const layout::Control& control, int size, const Measure& measure,
-                const Box& box) {
+bool fitsItsBox(const layout::Control& control, int size, const Measure& measure, const Box& box) {
   const Extent needed = measure(control, size);
   const Extent room = box(control);
   return needed.width <= room.width && needed.height <= room.height;

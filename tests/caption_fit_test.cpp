@@ -40,9 +40,8 @@ struct FakeMeasure {
   }
 };
 
-constexpr layout::Font kFonts[] = {layout::kNormalFont, layout::kBoldFont,
-                                   layout::kUnderlinedFont, layout::kTitleFont,
-                                   layout::kHelpFont};
+constexpr layout::Font kFonts[] = {layout::kNormalFont, layout::kBoldFont, layout::kUnderlinedFont,
+                                   layout::kTitleFont, layout::kHelpFont};
 
 TEST(CaptionFit, DesignSizesAtNinetySixAndOtherDotsPerInch) {
   EXPECT_EQ(caption_fit::designSize(layout::kNormalFont), 11);
@@ -83,9 +82,9 @@ TEST(CaptionFit, ACaptionTooLargeStepsItsFontDownToTheLargestSizeThatFitsAndNoOt
     FakeMeasure fake;
     fake.widthPerSize[c.control] = c.widthPerSize;
     fake.heightPerSize[c.control] = c.heightPerSize;
-    EXPECT_EQ(caption_fit::fittedSize(c.font, caption_fit::designSize(c.font), fake.measure(),
-                                      designBox),
-              c.expected);
+    EXPECT_EQ(
+        caption_fit::fittedSize(c.font, caption_fit::designSize(c.font), fake.measure(), designBox),
+        c.expected);
     for (const layout::Font& other : kFonts) {
       if (caption_fit::sameMetrics(other, c.font)) continue;
       const int design = caption_fit::designSize(other);

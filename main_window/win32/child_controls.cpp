@@ -111,9 +111,8 @@ void ChildControls::create(HWND parent, HINSTANCE instance, const WindowModel& m
 
 void ChildControls::addToolTip(HWND parent, HINSTANCE instance, HWND label, const Label& shown) {
   toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
-                             instance, nullptr);
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, instance, nullptr);
   if (toolTip_ == nullptr) return;
   toolTipText_ = widen(shown.toolTipText());
   TOOLINFOW tool{};

@@ -39,8 +39,7 @@ TextSize measureText(HDC dc, std::string_view caption, int wrapWidth) {
   return measured;
 }
 
-caption_fit::Extent roomBeside(const layout::Control& control, const TextSize& text,
-                               unsigned dpi) {
+caption_fit::Extent roomBeside(const layout::Control& control, const TextSize& text, unsigned dpi) {
   const int w = text.size.cx, h = text.size.cy;
   // A single line centred in its control shows its glyphs; the room above
   // them kept for accents may fall outside.

@@ -38,7 +38,10 @@ bool isClick(WORD code) { return code == BN_CLICKED || code == BN_DBLCLK; }
 }  // namespace
 
 MainWindowView::MainWindowView(HINSTANCE instance, WindowModel& model)
-    : instance_(instance), model_(model), mirror_(model, controls_), gdi_(instance),
+    : instance_(instance),
+      model_(model),
+      mirror_(model, controls_),
+      gdi_(instance),
       painter_(gdi_) {}
 
 MainWindowView::~MainWindowView() {
@@ -60,8 +63,8 @@ bool MainWindowView::create() {
   if (RegisterClassExW(&windowClass) == 0) return false;
 
   const std::wstring caption = widen(model_.window().caption());
-  window_ = CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, 0, 0,
-                            0, 0, nullptr, nullptr, instance_, this);
+  window_ = CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, 0, 0, 0, 0,
+                            nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return false;
   controls_.create(window_, instance_, model_);
   mirror_.setWindow(window_);
@@ -90,13 +93,31 @@ void MainWindowView::show() {
 int MainWindowView::runMessageLoop() {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    // Gives the window the dialog keys: Tab, the arrows in the option
-    // group, and the space bar on the focused box.
+    if (takeOptionArrow(message)) continue;
+    // Gives the window the other dialog keys: Tab and Shift+Tab, the space
+    // bar on the focused box, the arrows on the scroll bar.
     if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   return static_cast<int>(message.wParam);
+}
+
+// An arrow key on an option moves the selection along with the focus. The
+// dialog manager only moves the focus, and whether the option that gets it
+// reports a click differs between Windows versions (Wine's does not).
+bool MainWindowView::takeOptionArrow(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  int direction = 0;
+  if (message.wParam == VK_UP || message.wParam == VK_LEFT) direction = -1;
+  if (message.wParam == VK_DOWN || message.wParam == VK_RIGHT) direction = +1;
+  const std::optional<FocusTarget> from = controls_.focusTargetOf(message.hwnd);
+  if (direction == 0 || !from || !model_.option(from->control, from->index)) return false;
+  const FocusTarget to = optionArrowTarget(*from, direction);
+  // Selected first: an option that gets the focus selected reports nothing.
+  if (OptionButton* option = model_.option(to.control, to.index)) option->userClick();
+  SetFocus(controls_.handleOf(to));
+  return true;
 }
 
 LRESULT CALLBACK MainWindowView::windowProc(HWND window, UINT message, WPARAM wParam,
@@ -238,8 +259,8 @@ void MainWindowView::onDrawItem(const DRAWITEMSTRUCT& item) {
   const layout::Control& entry = kControls[*i];
   if (entry.kind == Kind::label) {
     painter_.paintTransparentLabel(item, *i, captionOf(model_, *i));
-  } else if (const CheckBox* box = entry.model ? model_.checkBox(*entry.model, entry.index)
-                                                : nullptr) {
+  } else if (const CheckBox* box =
+                 entry.model ? model_.checkBox(*entry.model, entry.index) : nullptr) {
     painter_.paintPushBox(item, entry, captionOf(model_, *i), box->value() != 0);
   }
 }

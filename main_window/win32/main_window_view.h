@@ -36,6 +36,7 @@ class MainWindowView final {
   int runMessageLoop();
 
  private:
+  bool takeOptionArrow(const MSG& message);
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
 

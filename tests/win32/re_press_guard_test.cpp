@@ -38,15 +38,13 @@ TEST(RePressGuard, EndsOnlyTheRePressOfAButtonTheUserLetGoOf) {
   };
   const Case cases[] = {
       {"auto-clicks, the user's hand away", "P- R P- R P- R"},
-      {"auto-clicks, the first while the user still holds the latching press",
-       "P+ R P- R P- R"},
+      {"auto-clicks, the first while the user still holds the latching press", "P+ R P- R P- R"},
       {"auto-clicks while the user holds the button throughout", "P+ R P+ R"},
       {"re-clicks of a held button", "R P+ R P+ R P+"},
       {"a re-click after the user let go", "R P+ R P-!"},
       {"the user let go before our release", "R P-!"},
       {"a doubled re-click held throughout", "R P+ R P+"},
-      {"a doubled re-click let go in the pause: the second is a click of ours",
-       "R P+ P- R"},
+      {"a doubled re-click let go in the pause: the second is a click of ours", "R P+ P- R"},
       {"a doubled re-click let go just before its second press", "R P+ R P-!"},
       {"auto-clicks after an ended re-press", "R P-! P- R P- R"},
       {"re-clicks again after auto-clicks", "P- R R P+ R P-!"},

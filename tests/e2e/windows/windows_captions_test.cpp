@@ -9,8 +9,8 @@
 #include <map>
 #include <ostream>
 #include <sstream>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "main_window/layout.h"
 #include "tests/e2e/windows/wine_session.h"
@@ -37,7 +37,9 @@ struct Ink {
   int count = 0;
 };
 
-int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int distance(Rgb a, Rgb b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 bool inside(const Area& area, int x, int y) {
   return x >= area.left && x < area.left + area.width && y >= area.top &&
@@ -78,8 +80,7 @@ Ink inkIn(const RgbImage& shot, const Area& area, const std::vector<Area>& other
 // button's edges and focus frame, right of a box's or option's mark,
 // inside a sunken border.
 Area captionArea(const ProbedControl& control, const layout::Control& design) {
-  Area area{control.left, control.top, control.right - control.left,
-            control.bottom - control.top};
+  Area area{control.left, control.top, control.right - control.left, control.bottom - control.top};
   auto shrink = [&area](int left, int top, int right, int bottom) {
     area = {area.left + left, area.top + top, area.width - left - right,
             area.height - top - bottom};
@@ -99,8 +100,8 @@ const layout::Control* designOf(const std::string& text) {
 
 std::string describe(const Ink& ink, const Area& area) {
   std::ostringstream text;
-  text << "ink " << ink.count << " px from (" << ink.left << "," << ink.top << ") to ("
-       << ink.right << "," << ink.bottom << ") in " << area.width << "x" << area.height;
+  text << "ink " << ink.count << " px from (" << ink.left << "," << ink.top << ") to (" << ink.right
+       << "," << ink.bottom << ") in " << area.width << "x" << area.height;
   return text.str();
 }
 
@@ -148,8 +149,8 @@ TEST_P(CaptionsAreWhole, InTheirBoxes) {
     std::vector<Area> others;
     for (const ProbedControl& other : window.controls)
       if (&other != &control)
-        others.push_back({other.left, other.top, other.right - other.left,
-                          other.bottom - other.top});
+        others.push_back(
+            {other.left, other.top, other.right - other.left, other.bottom - other.top});
     const Area area = captionArea(control, *design);
     expectWhole(inkIn(shot, area, others), area, *design);
     ++checked;

@@ -307,6 +307,12 @@ bool WineSession::requestClose() {
   return probe.exitCode == 0;
 }
 
+bool WineSession::requestRestore() {
+  const RunResult probe =
+      wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "restore"});
+  return probe.exitCode == 0;
+}
+
 std::optional<bool> WineSession::leftButtonDown() {
   const RunResult probe =
       wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "buttons"});
@@ -324,3 +330,4 @@ void WineSession::xdotool(const std::vector<std::string>& args) {
 }
 
 }  // namespace pressomat::e2e
+

@@ -95,6 +95,8 @@ class WineSession {
                              std::chrono::milliseconds limit = 30s);
   int countMainWindows();
   bool requestClose();
+  // Restores the window from minimised, as a click on its taskbar button.
+  bool requestRestore();
   std::optional<bool> leftButtonDown();
 
   void xdotool(const std::vector<std::string>& args);

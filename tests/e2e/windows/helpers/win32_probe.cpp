@@ -5,6 +5,7 @@
 //   win32_probe count           how many main windows exist
 //   win32_probe buttons         whether the left button is down
 //   win32_probe close           asks the main window to close
+//   win32_probe restore         restores the main window from minimised
 // Prints key=value lines on standard output.
 #include <windows.h>
 #include <shellapi.h>
@@ -161,6 +162,10 @@ int main() {
     // Bit 15: the button is down for the whole session, whoever pressed it.
     std::printf("left=%d\n", (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 ? 1 : 0);
     result = 0;
+  }
+  if (command == L"restore") {
+    HWND main = FindWindowW(kMainClass, nullptr);
+    result = main != nullptr && PostMessageW(main, WM_SYSCOMMAND, SC_RESTORE, 0) ? 0 : 1;
   }
   if (command == L"close") {
     HWND main = FindWindowW(kMainClass, nullptr);
