@@ -5,16 +5,16 @@
 namespace pressomat::caption_fit {
 namespace {
 
-bool fitsItsBox(const layout::Control& control, int size, const Measure& measure, const Box& box) {
-  const Extent needed = measure(control, size);
-  const Extent room = box(control);
-  return needed.width <= room.width && needed.height <= room.height;
+bool fitsItsBox(const layout::Control& control, int size, unsigned dpi, const Measure& measure) {
+  const PixelRect box = pixelRect(control.left, control.top, control.width, control.height, dpi);
+  const Extent needed = measure(control, size, box);
+  return needed.width <= box.width && needed.height <= box.height;
 }
 
-bool allFit(const layout::Font& font, int size, const Measure& measure, const Box& box) {
+bool allFit(const layout::Font& font, int size, unsigned dpi, const Measure& measure) {
   for (const layout::Control& control : layout::kControls) {
     if (control.caption.empty() || !sameMetrics(control.font, font)) continue;
-    if (!fitsItsBox(control, size, measure, box)) return false;
+    if (!fitsItsBox(control, size, dpi, measure)) return false;
   }
   return true;
 }
@@ -26,14 +26,17 @@ int designSize(const layout::Font& font, unsigned dpi) {
   return static_cast<int>(std::lround(font.points * dpi / kPointsPerInch));
 }
 
+int smallestSize(unsigned dpi) { return scaleFromDesign(6, dpi); }
+
 bool sameMetrics(const layout::Font& a, const layout::Font& b) {
   return a.face == b.face && a.points == b.points && a.bold == b.bold;
 }
 
-int fittedSize(const layout::Font& font, int largest, const Measure& measure, const Box& box) {
-  int size = largest;
-  while (size > kSmallestSize && !allFit(font, size, measure, box)) --size;
-  return size < kSmallestSize ? kSmallestSize : size;
+int fittedSize(const layout::Font& font, unsigned dpi, const Measure& measure) {
+  const int smallest = smallestSize(dpi);
+  int size = designSize(font, dpi);
+  while (size > smallest && !allFit(font, size, dpi, measure)) --size;
+  return size < smallest ? smallest : size;
 }
 
 }  // namespace pressomat::caption_fit

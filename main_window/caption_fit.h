@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "main_window/layout.h"
+#include "main_window/screen_units.h"
 
 namespace pressomat::caption_fit {
 
@@ -19,21 +20,21 @@ struct Extent {
 
 // The room the caption of `control` takes when its font is drawn at `size`
 // pixels: the text with what the toolkit draws beside it (a tick box, a
-// button's edges), wrapped at the box's width where the control wraps.
-using Measure = std::function<Extent(const layout::Control& control, int size)>;
-// The control's box, in the same pixels.
-using Box = std::function<Extent(const layout::Control& control)>;
-
-// Below this no caption reads any more; a font that fits nowhere gets it.
-inline constexpr int kSmallestSize = 6;
+// button's edges), wrapped at the width of `box`, the control's box, where
+// the control wraps.
+using Measure =
+    std::function<Extent(const layout::Control& control, int size, const PixelRect& box)>;
 
 // The font's size as designed, in pixels at `dpi` dots per inch.
-int designSize(const layout::Font& font, unsigned dpi = 96);
+int designSize(const layout::Font& font, unsigned dpi = kDesignDpi);
+// Below this no caption reads any more (6 pixels at the design's DPI); a
+// font that fits nowhere gets it.
+int smallestSize(unsigned dpi = kDesignDpi);
 // Fonts whose captions take the same room: underlining takes none.
 bool sameMetrics(const layout::Font& a, const layout::Font& b);
-// The largest size from `largest` down to kSmallestSize at which every
-// caption of the layout drawn in a font with `font`'s metrics lies within
-// its box; kSmallestSize when none does.
-int fittedSize(const layout::Font& font, int largest, const Measure& measure, const Box& box);
+// The largest size at `dpi`, from the design's down to the smallest, at
+// which every caption of the layout drawn in a font with `font`'s metrics
+// lies within its box at that DPI.
+int fittedSize(const layout::Font& font, unsigned dpi, const Measure& measure);
 
 }  // namespace pressomat::caption_fit

@@ -1,7 +1,8 @@
 // The window's design: frame, every control's place, size, caption, font,
 // colours and look, the drawing order and the focus order. Both views build
 // the window from this one table. Places and sizes are in twips (15 to a
-// pixel at 96 DPI).
+// pixel at 96 DPI; main_window/screen_units.h turns them into pixels at any
+// DPI).
 #pragma once
 
 #include <array>
@@ -15,9 +16,6 @@
 #include "main_window/window_model.h"
 
 namespace pressomat::layout {
-
-inline constexpr int kTwipsPerPixel = 15;
-constexpr int toPixels(int twips) { return twips / kTwipsPerPixel; }
 
 inline constexpr std::string_view kDesignCaption = "PressoMat!";
 inline constexpr int kClientWidth = 3825;   // 255 px

@@ -205,10 +205,9 @@ void WindowModel::load() {
 }
 
 Flag WindowModel::unload() {
-  if (unloaded_) return kFalse;
   Flag cancel = kFalse;
+  if (std::exchange(unloaded_, true)) return cancel;
   runHandler([&cancel](FormHandlers& h) { h.Form_Unload(cancel); });
-  unloaded_ = cancel == kFalse;
   return cancel;
 }
 

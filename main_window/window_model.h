@@ -241,9 +241,10 @@ class WindowModel {
 
   // Events raised by the toolkit rather than by a control.
   void load();
-  // Runs Form_Unload; returns its Cancel flag, which the program ignores.
-  // The window unloads once: after an unload that Cancel did not stop, a
-  // further one (a close that follows the session's end) runs nothing.
+  // Runs Form_Unload the first time only: the window unloads once, whichever
+  // end of the run asks first (its close, a signal, the end of the
+  // session), and a later ask saves nothing again. Returns the Cancel flag,
+  // which the program ignores.
   Flag unload();
   // A tick of Timer1. It never starts while any handler runs, its own
   // included; it returns whether it ran.

@@ -207,16 +207,18 @@ TEST(FormUnload, OneFailingWriteLosesOnlyThatKey) {
   EXPECT_EQ(rig.store.get("Option"), "0");
 }
 
-TEST(FormUnload, RunsOnceThoughTheWindowIsClosedAgain) {
-  // The session's end saved the choices; a close that comes after it, with
-  // a choice changed between, must not save over them.
+TEST(FormUnload, TheWindowUnloadsOnceWhicheverEndAsksFirst) {
+  // A close and then a signal, or a signal arriving while the close saves:
+  // the six values are written once, as the first unload found them.
   FormRig rig;
-  rig.model().chkButton(buttonLeft)->userClick();
+  rig.model().chkButton(buttonMiddle)->setValue(1);
   rig.model().unload();
-  rig.model().chkButton(buttonRight)->userClick();
+  rig.model().chkButton(buttonMiddle)->setValue(0);
   rig.model().unload();
-  EXPECT_EQ(rig.store.writes().size(), 6u);
-  EXPECT_EQ(rig.store.get("RightButton"), "0");
+  const std::vector<MemorySettingsStore::Write> once = {
+      {"LeftButton", "0"}, {"MiddleButton", "1"}, {"RightButton", "0"},
+      {"DblClick", "0"},   {"Delay", "1"},        {"Option", "0"}};
+  EXPECT_EQ(rig.store.writes(), once);
 }
 
 TEST(FormUnload, SavedChoicesComeBackInTheNextRun) {

@@ -41,13 +41,9 @@ class RecordingHandlers final : public FormHandlers {
     calls.push_back("Form_Load");
     if (onLoad) onLoad();
   }
-  void Form_Unload(Flag& Cancel) override {
-    calls.push_back("Form_Unload");
-    Cancel = cancelUnload;
-  }
+  void Form_Unload(Flag& /*Cancel*/) override { calls.push_back("Form_Unload"); }
 
   std::function<void()> onTick;
-  Flag cancelUnload = kFalse;
   std::function<void()> onLoad;
 
  private:

@@ -267,18 +267,6 @@ TEST(WindowModelObserver, ViewsHearOfEveryVisibleChange) {
   EXPECT_EQ(view.changes, expected);
 }
 
-TEST(WindowModelLifecycle, TheWindowUnloadsOnceUnlessCancelKeepsItOpen) {
-  WindowModel model;
-  RecordingHandlers handlers(model);
-  handlers.cancelUnload = kTrue;
-  EXPECT_EQ(model.unload(), kTrue);
-  handlers.cancelUnload = kFalse;
-  EXPECT_EQ(model.unload(), kFalse);
-  model.unload();
-  EXPECT_EQ(handlers.calls, (std::vector<std::string>{"Form_Unload", "Form_Unload"}))
-      << "a kept window unloads again when closed again; an unloaded one never";
-}
-
 // A timer resting until the model changes must hear of the change before the
 // handler acts on it.
 TEST(WindowModelObserver, HearsOfAChangeBeforeItsHandlerRuns) {

@@ -50,12 +50,16 @@ void EvdevDesktopInput::deviceOpened(const InputDevice& device) {
   state_.deviceOpened(device.id, std::vector<int>(held.begin(), held.end()));
   if (device.roles.mouseButtons) plan_.mouseOpened(device.id, held);
   inputChanged_ = true;
+  tookInput();
 }
 
 void EvdevDesktopInput::deviceEvent(const InputDevice& device, const input_event& event) {
   bool passOn = plan_.grabbed(device.id);
   if (event.type == EV_KEY) {
-    if (state_.keyEvent(device.id, event.code, event.value)) inputChanged_ = true;
+    if (state_.keyEvent(device.id, event.code, event.value)) {
+      inputChanged_ = true;
+      tookInput();
+    }
     if (device.roles.mouseButtons) passOn = plan_.keyEvent(device.id, event.code, event.value);
   }
   if (!passOn) return;
@@ -66,6 +70,7 @@ void EvdevDesktopInput::deviceClosing(const InputDevice& device) {
   state_.deviceClosed(device.id);
   if (device.roles.mouseButtons) carryOut(plan_.mouseClosing(device.id));
   inputChanged_ = true;
+  tookInput();
 }
 
 void EvdevDesktopInput::catchUp() {

@@ -4,6 +4,7 @@
 // backend and the input-device backend both provide it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,19 @@ class DesktopBackend : public DesktopInput {
   virtual void setClickWhileHeldButtons(const std::vector<int>& logicalButtons) = 0;
   // Lets go of any grab and of every button we hold pressed.
   virtual void letGoOfEverything() = 0;
+
+  // How many input events it has taken so far, by any call. Each key query
+  // takes the events that wait, so a tick that took one may have sampled a
+  // key before the event that changed it: such a tick must not be followed
+  // by a rest.
+  std::uint64_t inputTaken() const { return inputTaken_; }
+
+ protected:
+  // Every event that may change what a key query answers.
+  void tookInput() { ++inputTaken_; }
+
+ private:
+  std::uint64_t inputTaken_ = 0;
 };
 
 }  // namespace pressomat

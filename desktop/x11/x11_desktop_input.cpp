@@ -82,7 +82,10 @@ void X11DesktopInput::loadKeyboardMapping() {
 }
 
 void X11DesktopInput::askServerIfNeeded() {
-  if (state_.needsServerState()) state_.serverAnswered(x11::askInputState(display_), steadyNowMs());
+  if (!state_.needsServerState()) return;
+  state_.serverAnswered(x11::askInputState(display_), steadyNowMs());
+  // The answer stands for every event events could not tell.
+  if (!state_.needsServerState()) tookInput();
 }
 
 bool X11DesktopInput::hasQueuedEvents() const { return XEventsQueued(display_, QueuedAlready) > 0; }
@@ -98,6 +101,9 @@ void X11DesktopInput::drainEvents() {
 }
 
 void X11DesktopInput::onEvent(XEvent& event) {
+  // Only the root's raw input, the grabbed mouse and mapping changes come
+  // on this connection: each may change an answer.
+  tookInput();
   if (event.type == MappingNotify) {
     onMappingChanged(event.xmapping);
     return;
@@ -176,7 +182,9 @@ int X11DesktopInput::eventDescriptor() const { return ConnectionNumber(display_)
 
 void X11DesktopInput::processEvents() {
   drainEvents();
-  grabs_.settle();
+  // Here too, not only in a key query: while Timer1 rests no query comes,
+  // and a press of ours the user no longer backs must still be let go.
+  settle();
   if (onInput_) onInput_();
 }
 

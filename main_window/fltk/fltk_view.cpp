@@ -2,11 +2,12 @@
 
 #include <FL/Fl.H>
 
+#include <string>
 #include <vector>
 
 #include "main_window/fltk/fonts.h"
 #include "main_window/fltk/pictures.h"
-#include "main_window/layout.h"
+#include "main_window/screen_units.h"
 
 namespace pressomat::fltk_view {
 namespace {
@@ -26,17 +27,10 @@ Fl_Color toFlColor(layout::Colour colour) {
                       layout::blue(colour.bgr));
 }
 
-int px(int twips) { return layout::toPixels(twips); }
-
-// Design frame of the window, for placing it before the window manager has
-// told us its real frame.
-constexpr int kFrameLeftPx = layout::kFrameLeft / layout::kTwipsPerPixel;
-constexpr int kFrameTopPx = layout::kFrameTop / layout::kTwipsPerPixel;
-
-// FLTK draws children in creation order and moves the focus in the same
-// order. The controls that take the focus overlap nothing but the bands, so
-// creating the rest in the design's drawing order first and then the
-// focusable ones in the Tab order gives both orders.
+// FLTK draws children in creation order. The controls that take the focus
+// overlap nothing but the bands, so creating the rest in the design's
+// drawing order first and then the focusable ones in the Tab order gives
+// the drawing order.
 std::vector<const Control*> creationOrder() {
   std::vector<const Control*> order;
   for (const Control& c : layout::kControls) {
@@ -46,120 +40,155 @@ std::vector<const Control*> creationOrder() {
   return order;
 }
 
+std::size_t element(const Control& c) { return static_cast<std::size_t>(c.index); }
+
 }  // namespace
 
-FltkView::FltkView(WindowModel& model) : model_(model) {
-  build();
+FltkView::FltkView(WindowModel& model, unsigned dpi) : model_(model), dpi_(dpi), keyboard_(model) {
+  makeWindow();
+  const FontBook fonts(dpi_);
+  for (const Control* c : creationOrder()) style(*makeControl(*c), *c, fonts.fontFor(*c));
+  window_->end();
+  showModel();
   model_.addObserver(this);
 }
 
 FltkView::~FltkView() { model_.removeObserver(this); }
 
-void FltkView::build() {
-  window_ = std::make_unique<MainWindow>(px(layout::kClientWidth), px(layout::kClientHeight));
-  window_->size_range(window_->w(), window_->h(), window_->w(), window_->h());
+void FltkView::makeWindow() {
+  const PixelRect client =
+      pixelRect(0, 0, layout::kClientWidth, layout::kClientHeight, dpi_);
+  window_ = std::make_unique<MainWindow>(client.width, client.height);
+  window_->size_range(client.width, client.height, client.width, client.height);
   window_->xclass("pressomat");
-  window_->copy_label(model_.window().caption().c_str());
   window_->color(FL_BACKGROUND_COLOR);
   setProgramIcons(*window_);
   window_->onClose = [this] { close(); };
+  window_->onKey = [this](int key, int state) { return keyboard_.keyPressed(key, state); };
+  window_->onActivated = [this] { keyboard_.windowActivated(); };
+}
 
-  const FontBook fonts;
-  for (const Control* c : creationOrder()) {
-    const int x = px(c->left), y = px(c->top), w = px(c->width), h = px(c->height);
-    const ChosenFont font = fonts.fontFor(*c);
-    Fl_Widget* widget = nullptr;
-    switch (c->kind) {
-      case Kind::shape:
-        widget = new ShapeBox(x, y, w, h);
-        break;
-      case Kind::picture: {
-        auto* box = new Fl_Box(x, y, w, h);
-        box->image(c->picture == layout::Picture::mouse ? mouseOnWhite() : infoSign());
-        widget = box;
-        break;
-      }
-      case Kind::label: {
-        auto* label = new TextLabel(x, y, w, h,
-                                    {c->transparent, c->sunkenBorder, c->font.underline,
-                                     c->align == layout::Align::right, c->wordWrap});
-        label->copy_label(std::string(c->caption).c_str());
-        widget = label;
-        if (c->model == ControlId::lblStat) lblStat_[static_cast<std::size_t>(c->index)] = label;
-        Label* shown = c->model ? model_.label(*c->model, c->index) : nullptr;
-        if (c->model == ControlId::lblDelay) {
-          lblDelay_ = label;
-          label->onDoubleClick = [shown] { shown->userDoubleClick(); };
-        }
-        if (c->model == ControlId::Label2) {
-          label2_ = label;
-          label->onClick = [shown] { shown->userClick(); };
-        }
-        break;
-      }
-      case Kind::pushCheckBox: {
-        auto* button = new PushCheckBox(x, y, w, h);
-        button->copy_label(std::string(c->caption).c_str());
-        widget = button;
-        if (c->model == ControlId::chkStart) {
-          chkStart_ = button;
-          button->selection_color(toFlColor(c->back));
-        } else {
-          chkButton_[static_cast<std::size_t>(c->index)] = button;
-        }
-        bindCheckBox(*button, *model_.checkBox(*c->model, c->index));
-        break;
-      }
-      case Kind::checkBox:
-        chkDblClick_ = new Fl_Check_Button(x, y, w, h);
-        chkDblClick_->copy_label(std::string(c->caption).c_str());
-        widget = chkDblClick_;
-        bindCheckBox(*chkDblClick_, *model_.checkBox(*c->model, c->index));
-        break;
-      case Kind::optionButton: {
-        const Index i = c->index;
-        auto* option = new Fl_Round_Button(x, y, w, h);
-        option->type(FL_RADIO_BUTTON);
-        option->copy_label(std::string(c->caption).c_str());
-        optSetting_[static_cast<std::size_t>(i)] = option;
-        widget = option;
-        bind(option, [this, i] {
-          model_.optSetting(i)->userClick();
-          syncOptions();
-        });
-        break;
-      }
-      case Kind::hScrollBar:
-        hsDelay_ = new DelayScrollBar(x, y, w, h);
-        hsDelay_->bounds(ScrollBar::kMin, ScrollBar::kMax);
-        hsDelay_->linesize(ScrollBar::kSmallChange);
-        hsDelay_->slider_size(0.0);  // the smallest thumb FLTK draws
-        widget = hsDelay_;
-        bind(hsDelay_, [this] { forwardScrollBar(); });
-        hsDelay_->onThumbReleased = [this](int position) {
-          model_.hsDelay().userThumbRelease(position);
-          syncDelay();
-        };
-        break;
-    }
-    widget->labelfont(font.face);
-    widget->labelsize(font.size);
-    widget->labelcolor(toFlColor(c->fore));
-    widget->color(toFlColor(c->back));
+Fl_Widget* FltkView::makeControl(const Control& c) {
+  switch (c.kind) {
+    case Kind::shape: return makeShape(c);
+    case Kind::picture: return makePicture(c);
+    case Kind::label: return makeLabel(c);
+    case Kind::pushCheckBox: return makePushCheckBox(c);
+    case Kind::checkBox: return makeCheckBox(c);
+    case Kind::optionButton: return makeOption(c);
+    case Kind::hScrollBar: return makeScrollBar(c);
   }
-  window_->end();
+  return nullptr;
+}
 
-  for (Index i = 0; i < 3; ++i) {
-    syncCheckBox(*chkButton_[static_cast<std::size_t>(i)], *model_.chkButton(i));
-    lblStat_[static_cast<std::size_t>(i)]->copy_label(model_.lblStat(i)->caption().c_str());
+Fl_Widget* FltkView::makeShape(const Control& c) {
+  const PixelRect p = pixelRect(c.left, c.top, c.width, c.height, dpi_);
+  return new ShapeBox(p.left, p.top, p.width, p.height, dpi_);
+}
+
+Fl_Widget* FltkView::makePicture(const Control& c) {
+  const PixelRect p = pixelRect(c.left, c.top, c.width, c.height, dpi_);
+  auto* box = new Fl_Box(p.left, p.top, p.width, p.height);
+  pictures_.push_back(picture(c.picture, p.width, p.height));
+  box->image(pictures_.back().get());
+  return box;
+}
+
+Fl_Widget* FltkView::makeLabel(const Control& c) {
+  const PixelRect p = pixelRect(c.left, c.top, c.width, c.height, dpi_);
+  const LabelLook look{c.transparent, c.sunkenBorder, c.font.underline,
+                       c.align == layout::Align::right, c.wordWrap, dpi_};
+  auto* label = new TextLabel(p.left, p.top, p.width, p.height, look);
+  if (!c.model) return label;
+  Label& shown = *model_.label(*c.model, c.index);
+  switch (*c.model) {
+    case ControlId::lblStat: lblStat_[element(c)] = label; break;
+    case ControlId::lblDelay:
+      lblDelay_ = label;
+      label->onDoubleClick = [&shown] { shown.userDoubleClick(); };
+      break;
+    case ControlId::Label2:
+      label2_ = label;
+      label->onClick = [&shown] { shown.userClick(); };
+      break;
+    default: break;
   }
-  syncCheckBox(*chkStart_, model_.chkStart());
-  syncCheckBox(*chkDblClick_, model_.chkDblClick());
-  syncOptions();
-  syncDelay();
-  lblDelay_->copy_label(model_.lblDelay().caption().c_str());
-  label2_->copy_tooltip(model_.Label2().toolTipText().c_str());
-  placeWindow();
+  return label;
+}
+
+Fl_Widget* FltkView::makePushCheckBox(const Control& c) {
+  const PixelRect p = pixelRect(c.left, c.top, c.width, c.height, dpi_);
+  auto* button = new PushCheckBox(p.left, p.top, p.width, p.height);
+  if (c.model == ControlId::chkStart) {
+    chkStart_ = button;
+    button->selection_color(toFlColor(c.back));  // the face stays white pressed in
+  } else {
+    chkButton_[element(c)] = button;
+  }
+  bindCheckBox(*button, *model_.checkBox(*c.model, c.index));
+  joinFocus(*button, c);
+  return button;
+}
+
+Fl_Widget* FltkView::makeCheckBox(const Control& c) {
+  const PixelRect p = pixelRect(c.left, c.top, c.width, c.height, dpi_);
+  auto* box = new TickBox(p.left, p.top, p.width, p.height);
+  chkDblClick_ = box;
+  bindCheckBox(*box, *model_.checkBox(*c.model, c.index));
+  joinFocus(*box, c);
+  return box;
+}
+
+Fl_Widget* FltkView::makeOption(const Control& c) {
+  const PixelRect p = pixelRect(c.left, c.top, c.width, c.height, dpi_);
+  auto* option = new OptionCircle(p.left, p.top, p.width, p.height);
+  option->type(FL_RADIO_BUTTON);
+  optSetting_[element(c)] = option;
+  OptionButton& shown = *model_.option(*c.model, c.index);
+  bind(option, [this, &shown] {
+    shown.userClick();
+    syncOptions();
+  });
+  joinFocus(*option, c);
+  return option;
+}
+
+Fl_Widget* FltkView::makeScrollBar(const Control& c) {
+  const PixelRect p = pixelRect(c.left, c.top, c.width, c.height, dpi_);
+  hsDelay_ = new DelayScrollBar(p.left, p.top, p.width, p.height);
+  hsDelay_->bounds(ScrollBar::kMin, ScrollBar::kMax);
+  hsDelay_->linesize(ScrollBar::kSmallChange);
+  hsDelay_->slider_size(0.0);  // the smallest thumb FLTK draws
+  bind(hsDelay_, [this] { forwardScrollBar(); });
+  hsDelay_->onThumbReleased = [this](int position) {
+    model_.hsDelay().userThumbRelease(position);
+    syncDelay();
+  };
+  joinFocus(*hsDelay_, c);
+  return hsDelay_;
+}
+
+template <typename Widget>
+void FltkView::joinFocus(Widget& widget, const Control& c) {
+  keyboard_.add({*c.model, c.index}, widget);
+  widget.onFocus = [this, &widget] { keyboard_.focused(widget); };
+}
+
+void FltkView::style(Fl_Widget& widget, const Control& c, const ChosenFont& font) {
+  if (!c.caption.empty()) widget.copy_label(std::string(c.caption).c_str());
+  widget.labelfont(font.face);
+  widget.labelsize(font.size);
+  widget.labelcolor(toFlColor(c.fore));
+  widget.color(toFlColor(c.back));
+}
+
+void FltkView::showModel() {
+  for (const Control& c : layout::kControls) {
+    if (c.model) controlChanged(*c.model, c.index);
+  }
+  controlChanged(ControlId::windowCaption, 0);
+  controlChanged(ControlId::windowPosition, 0);
+  // The window's state is shown by show().
 }
 
 void FltkView::bind(Fl_Widget* widget, std::function<void()> action) {
@@ -193,6 +222,11 @@ void FltkView::syncOptions() {
 
 void FltkView::syncDelay() { hsDelay_->value(model_.hsDelay().value()); }
 
+void FltkView::syncLabel(TextLabel& widget, const Label& label) {
+  widget.copy_label(label.caption().c_str());
+  widget.redraw();
+}
+
 void FltkView::forwardScrollBar() {
   ScrollBar& bar = model_.hsDelay();
   using Part = DelayScrollBar::Part;
@@ -201,29 +235,18 @@ void FltkView::forwardScrollBar() {
     case Part::rightArrow: bar.userArrow(+1); break;
     case Part::leftTrack: bar.userTrackClick(-1); break;
     case Part::rightTrack: bar.userTrackClick(+1); break;
-    case Part::keyboard: {
-      // Arrow keys step like the arrows; larger steps like the track.
-      const int delta = int(hsDelay_->value()) - bar.value();
-      const int direction = delta < 0 ? -1 : +1;
-      if (delta == 1 || delta == -1) {
-        bar.userArrow(direction);
-      } else {
-        bar.userTrackClick(direction);
-      }
-      break;
-    }
-    case Part::thumb:
-      return;  // the change runs once, when the thumb is let go
-    case Part::none:
-      break;
+    case Part::thumb: return;  // the change runs once, when the thumb is let go
+    case Part::none: break;
   }
   syncDelay();
 }
 
 void FltkView::placeWindow() {
-  // The model keeps the outer corner in twips; FLTK places the client area.
+  // The model keeps the outer corner in twips; FLTK places the client area,
+  // which lies inside the design's frame.
   const WindowFrame& frame = model_.window();
-  window_->position(px(frame.left()) + kFrameLeftPx, px(frame.top()) + kFrameTopPx);
+  window_->position(twipsToPixels(frame.left() + layout::kFrameLeft, dpi_),
+                    twipsToPixels(frame.top() + layout::kFrameTop, dpi_));
 }
 
 void FltkView::show() {
@@ -233,7 +256,7 @@ void FltkView::show() {
   } else {
     window_->show();
   }
-  chkButton_[0]->take_focus();
+  keyboard_.focusFirst();
 }
 
 void FltkView::close() {
@@ -249,14 +272,8 @@ void FltkView::controlChanged(ControlId control, Index index) {
     case ControlId::chkDblClick: syncCheckBox(*chkDblClick_, model_.chkDblClick()); break;
     case ControlId::optSetting: syncOptions(); break;
     case ControlId::hsDelay: syncDelay(); break;
-    case ControlId::lblDelay:
-      lblDelay_->copy_label(model_.lblDelay().caption().c_str());
-      lblDelay_->redraw();
-      break;
-    case ControlId::lblStat:
-      lblStat_[i]->copy_label(model_.lblStat(index)->caption().c_str());
-      lblStat_[i]->redraw();
-      break;
+    case ControlId::lblDelay: syncLabel(*lblDelay_, model_.lblDelay()); break;
+    case ControlId::lblStat: syncLabel(*lblStat_[i], *model_.lblStat(index)); break;
     case ControlId::Label2: label2_->copy_tooltip(model_.Label2().toolTipText().c_str()); break;
     case ControlId::windowCaption: window_->copy_label(model_.window().caption().c_str()); break;
     case ControlId::windowState:

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "main_window/screen_units.h"
+
 namespace pressomat::fltk_view {
 namespace {
 
@@ -45,34 +47,33 @@ Fl_Font slotFor(const std::string& family, bool bold) {
   return slot;
 }
 
-// The room a caption takes in its control at this font and size: FLTK's
-// push button keeps 4 px at each side and 2 above and below, a check box or
-// an option draws its mark (as wide as the font is tall, and a gap) left of
-// the caption, a sunken box has a 2 px edge. FLTK's line height leaves room
-// that a single line may spill into its box's edges.
-caption_fit::Extent roomTaken(const Control& c, Fl_Font face, Fl_Fontsize size) {
+// The room a caption takes in its control at this font and size, at
+// `dpi`: FLTK's push button keeps 4 design pixels at each side and 2 above
+// and below, a check box or an option draws its mark (as wide as the font
+// is tall, and a gap) left of the caption, a sunken box has a 2 pixel edge.
+// FLTK's line height leaves room that a single line may spill into its
+// box's edges.
+caption_fit::Extent roomTaken(const Control& c, Fl_Font face, Fl_Fontsize size,
+                              const PixelRect& box, unsigned dpi) {
+  const auto margin = [dpi](int designPixels) { return scaleFromDesign(designPixels, dpi); };
   const std::string caption(c.caption);
   fl_font(face, size);
-  int textW = c.wordWrap ? layout::toPixels(c.width) : 0, textH = 0;
+  int textW = c.wordWrap ? box.width : 0, textH = 0;
   fl_measure(caption.c_str(), textW, textH, 0);
   switch (c.kind) {
-    case Kind::pushCheckBox: return {textW + 8, textH + 4};
+    case Kind::pushCheckBox: return {textW + margin(8), textH + margin(4)};
     case Kind::checkBox:
-    case Kind::optionButton: return {textW + size + 4, textH - 2};
+    case Kind::optionButton: return {textW + size + margin(4), textH - margin(2)};
     case Kind::label:
       if (c.wordWrap) return {textW, textH};
-      return {textW + (c.sunkenBorder ? 4 : 0), textH - 2};
+      return {textW + (c.sunkenBorder ? margin(4) : 0), textH - margin(2)};
     default: return {};
   }
 }
 
-caption_fit::Extent designBox(const Control& c) {
-  return {layout::toPixels(c.width), layout::toPixels(c.height)};
-}
-
 }  // namespace
 
-FontBook::FontBook() {
+FontBook::FontBook(unsigned dpi) {
   for (const Control& control : layout::kControls) {
     bool known = false;
     for (const Entry& e : entries_)
@@ -80,15 +81,14 @@ FontBook::FontBook() {
     if (known) continue;
 
     const layout::Font& design = control.font;
-    const int designSize = caption_fit::designSize(design);
+    const int designSize = caption_fit::designSize(design, dpi);
     ChosenFont best{FL_HELVETICA, 0};
     for (const std::string& family : candidates(design.face)) {
       const Fl_Font slot = slotFor(family, design.bold);
-      const auto measure = [slot](const Control& c, int size) {
-        return roomTaken(c, slot, static_cast<Fl_Fontsize>(size));
+      const auto measure = [slot, dpi](const Control& c, int size, const PixelRect& box) {
+        return roomTaken(c, slot, static_cast<Fl_Fontsize>(size), box, dpi);
       };
-      const auto size =
-          static_cast<Fl_Fontsize>(caption_fit::fittedSize(design, designSize, measure, designBox));
+      const auto size = static_cast<Fl_Fontsize>(caption_fit::fittedSize(design, dpi, measure));
       if (size > best.size) best = {slot, size};
       if (size == designSize) break;
     }

@@ -1,6 +1,7 @@
 // The design's fonts on this system: "Tahoma" and "Arial" where they are
 // installed, else the closest sans face, at the largest size up to the
-// design's that keeps every caption drawn in that font inside its box.
+// design's at the desktop's DPI that keeps every caption drawn in that font
+// inside its box.
 #pragma once
 
 #include <FL/Enumerations.H>
@@ -17,10 +18,11 @@ struct ChosenFont {
   Fl_Fontsize size;
 };
 
-// Needs the display open. Chooses once for every font of the layout.
+// Needs the display open. Chooses once for every font of the layout, at
+// `dpi`.
 class FontBook {
  public:
-  FontBook();
+  explicit FontBook(unsigned dpi);
   ChosenFont fontFor(const layout::Control& control) const;
 
  private:

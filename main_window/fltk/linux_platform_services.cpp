@@ -6,13 +6,14 @@
 
 #include <cstdlib>
 
-#include "main_window/layout.h"
 #include "main_window/number_format.h"
 #include "main_window/posix/locale_group_separator.h"
+#include "main_window/screen_units.h"
 
 namespace pressomat::fltk_view {
 
-LinuxPlatformServices::LinuxPlatformServices() : groupSeparator_(userGroupSeparator()) {}
+LinuxPlatformServices::LinuxPlatformServices(unsigned dpi)
+    : dpi_(dpi), groupSeparator_(userGroupSeparator()) {}
 
 bool LinuxPlatformServices::beep() {
   if (!fl_display) return false;
@@ -30,7 +31,7 @@ std::optional<ScreenSize> LinuxPlatformServices::screenSize() {
   int x = 0, y = 0, w = 0, h = 0;
   Fl::screen_xywh(x, y, w, h, 0);
   if (w <= 0 || h <= 0) return std::nullopt;
-  return ScreenSize{double(w) * layout::kTwipsPerPixel, double(h) * layout::kTwipsPerPixel};
+  return ScreenSize{pixelsToTwips(w, dpi_), pixelsToTwips(h, dpi_)};
 }
 
 std::optional<bool> LinuxPlatformServices::anotherInstanceRunning() {

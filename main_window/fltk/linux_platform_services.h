@@ -1,5 +1,6 @@
 // PlatformServices of the Linux program: the display's bell, the user's
-// number format, the screen's size, one instance per user, ending at once.
+// number format, the screen's size at the desktop's DPI, one instance per
+// user, ending at once.
 #pragma once
 
 #include <memory>
@@ -12,7 +13,8 @@ namespace pressomat::fltk_view {
 
 class LinuxPlatformServices final : public PlatformServices {
  public:
-  LinuxPlatformServices();
+  // `dpi` turns the screen's pixels into twips, as the window scales.
+  explicit LinuxPlatformServices(unsigned dpi);
 
   bool beep() override;
   std::optional<std::string> formatNumber(std::int32_t value) override;
@@ -22,6 +24,7 @@ class LinuxPlatformServices final : public PlatformServices {
   [[noreturn]] void endProgram() override;
 
  private:
+  unsigned dpi_;
   std::string groupSeparator_;
   std::unique_ptr<SingleInstanceLock> lock_;
 };

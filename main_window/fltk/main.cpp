@@ -5,9 +5,7 @@
 #include <FL/fl_ask.H>
 #include <FL/x.H>
 
-#include <chrono>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,13 +14,14 @@
 #include "desktop/evdev/evdev_desktop_input.h"
 #include "desktop/evdev/uinput_devices.h"
 #include "desktop/x11/x11_desktop_input.h"
-#include "main_window/fltk/fltk_view.h"
 #include "main_window/click_while_held_watcher.h"
+#include "main_window/fltk/desktop_dpi.h"
+#include "main_window/fltk/desktop_event_pump.h"
+#include "main_window/fltk/fltk_view.h"
 #include "main_window/fltk/linux_platform_services.h"
 #include "main_window/fltk/program_end.h"
-#include "main_window/fltk/tick_timer.h"
+#include "main_window/fltk/timer1.h"
 #include "main_window/form_auto_click.h"
-#include "main_window/model_change_listener.h"
 #include "main_window/posix/command_line.h"
 #include "settings/posix/ini_file_store.h"
 
@@ -91,11 +90,20 @@ int main(int argc, char** argv) {
       chooseInputBackend(line.input, std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE")));
   if (!started.backend) return 1;
   DesktopBackend* const desktop = started.backend.get();
-  const fltk_view::ProgramEndWatch endWatch(*desktop, started.display);
-  fltk_view::LinuxPlatformServices platform;
+  const unsigned dpi = fltk_view::desktopDpi(fl_display);
+  fltk_view::LinuxPlatformServices platform(dpi);
   IniFileStore store(settingsFilePath());
   formAutoClick form(*desktop, platform, store);
-  fltk_view::FltkView view(form.model());
+  // Whichever end comes first saves: closing the window, a signal, the end
+  // of the X session. The six writes reach the file together.
+  store.holdWrites();
+  const auto save = [&form, &store] {
+    form.model().unload();
+    store.commitHeldWrites();
+  };
+  const fltk_view::ProgramEndWatch endWatch(*desktop, started.display, save);
+  const fltk_view::DesktopEventPump pump(*desktop);
+  fltk_view::FltkView view(form.model(), dpi);
 
   // A mouse held for clicks is grabbed only while clicks are wanted.
   ClickWhileHeldWatcher holdWatcher(form.model(), [desktop](const std::vector<int>& buttons) {
@@ -104,23 +112,8 @@ int main(int argc, char** argv) {
 
   form.model().load();
   view.show();
-  // Timer1: every tick counts as 15 ms, so it runs that often. While the
-  // engine finds that no tick can click, it rests until a key or button
-  // event arrives or the window's model changes; events already read but
-  // not yet taken by a tick keep it ticking.
-  bool ticked = false;
-  fltk_view::TickTimer timer(std::chrono::milliseconds(ClickEngine::kTickMs),
-                            [&form, &ticked] { ticked = form.model().tick(); });
-  timer.restBetweenInputs([&form, desktop, &ticked] {
-    return ticked && form.engine().mayRest() && !desktop->hasQueuedEvents();
-  });
-  timer.onRestEnded(
-      [&form](std::int64_t dueTimes) { form.engine().accountRestedTicks(dueTimes); });
-  desktop->onInput([&timer] { timer.inputArrived(); });
-  const ModelChangeListener wakeOnChange(form.model(), [&timer] { timer.wake(); });
-  timer.start();
-  // Closing the window writes the six values: they reach the file together.
-  store.holdWrites();
+  fltk_view::Timer1 timer1(form, *desktop);
+  timer1.start();
   // Without access the window still opens, so choices can be set; the user
   // is told what is missing and the fix.
   if (!started.accessProblem.empty()) {
@@ -129,7 +122,6 @@ int main(int argc, char** argv) {
     fl_alert("%s", started.accessProblem.c_str());
   }
   const int status = Fl::run();
-  desktop->onInput({});
-  store.commitHeldWrites();
+  save();  // the window was closed: Form_Unload ran, its writes wait
   return status;
 }

@@ -12,14 +12,11 @@
 
 namespace pressomat::fltk_view {
 
-Fl_Image* mouseOnWhite() {
-  static Fl_Pixmap picture(xpm_mouse_on_white_32);
-  return &picture;
-}
-
-Fl_Image* infoSign() {
-  static Fl_Pixmap picture(xpm_info_sign_16);
-  return &picture;
+std::unique_ptr<Fl_Image> picture(layout::Picture which, int width, int height) {
+  static Fl_Pixmap mouse(xpm_mouse_on_white_32), infoSign(xpm_info_sign_16);
+  // Fl_Pixmap copies by nearest neighbour: each source pixel becomes a block.
+  Fl_Pixmap& art = which == layout::Picture::mouse ? mouse : infoSign;
+  return std::unique_ptr<Fl_Image>(art.copy(width, height));
 }
 
 void setProgramIcons(Fl_Window& window) {

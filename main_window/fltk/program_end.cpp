@@ -7,23 +7,28 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace pressomat::fltk_view {
 namespace {
 
+// Xlib's error handler and the signal handler reach the program only
+// through these.
 DesktopBackend* desktopInput = nullptr;
 Display* desktopConnection = nullptr;
+std::function<void()> saveChoices;
 int signalPipe[2] = {-1, -1};
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Xlib calls this once a connection is broken and ends the program if it
 // returns; nothing may touch that connection again, and the default one
-// prints several lines. So: one line, let go through the other connection
-// if it is still there, end.
+// prints several lines. So: save, which needs only the model and the file,
+// one line, let go through the other connection if it is still there, end.
 int onLostDisplay(Display* broken) {
   static volatile std::sig_atomic_t ending = 0;
   if (!ending) {
     ending = 1;
+    if (saveChoices) saveChoices();
     std::fputs("Pressomat!: lost the connection to the X display; ending.\n", stderr);
     if (desktopInput && broken != desktopConnection) {
       // A server that no longer answers must not keep us here.
@@ -35,31 +40,34 @@ int onLostDisplay(Display* broken) {
   std::_Exit(1);
 }
 
+// Only notes the signal: the save runs in the event loop, between two
+// events, never in the middle of a handler or of a save under way.
 void onEndSignal(int signal) {
   const unsigned char number = static_cast<unsigned char>(signal);
   [[maybe_unused]] const auto written = write(signalPipe[1], &number, 1);
 }
 
-// Back in the event loop: let go, then end by the signal as before.
+// Back in the event loop: let go, save, then end by the signal as if it had
+// not been caught.
 void onEndSignalNoted(FL_SOCKET fd, void*) {
   unsigned char number = 0;
   if (read(fd, &number, 1) != 1) return;
   desktopInput->letGoOfEverything();
+  if (saveChoices) saveChoices();
   std::signal(number, SIG_DFL);
   std::raise(number);
 }
 
-void onDesktopEvents(FL_SOCKET, void*) { desktopInput->processEvents(); }
-
 }  // namespace
 
-ProgramEndWatch::ProgramEndWatch(DesktopBackend& desktop, Display* desktopDisplay) {
+ProgramEndWatch::ProgramEndWatch(DesktopBackend& desktop, Display* desktopDisplay,
+                                 std::function<void()> save) {
   desktopInput = &desktop;
   desktopConnection = desktopDisplay;
+  saveChoices = std::move(save);
   // A write to a vanished server must fail, not kill us before we report.
   std::signal(SIGPIPE, SIG_IGN);
   XSetIOErrorHandler(onLostDisplay);
-  Fl::add_fd(desktop.eventDescriptor(), FL_READ, onDesktopEvents);
 
   if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   Fl::add_fd(signalPipe[0], FL_READ, onEndSignalNoted);
@@ -72,9 +80,11 @@ ProgramEndWatch::ProgramEndWatch(DesktopBackend& desktop, Display* desktopDispla
 }
 
 ProgramEndWatch::~ProgramEndWatch() {
-  // Closing the window got here: the desktop lets go as it is destroyed.
-  Fl::remove_fd(desktopInput->eventDescriptor());
+  // Closing the window got here and saved: a signal from now on just ends
+  // the program, and the desktop lets go as it is destroyed.
+  for (const int signal : kEndSignals) std::signal(signal, SIG_DFL);
   if (signalPipe[0] >= 0) Fl::remove_fd(signalPipe[0]);
+  saveChoices = nullptr;
   desktopInput = nullptr;
   desktopConnection = nullptr;
 }

@@ -1,11 +1,16 @@
 // The ways the Linux program ends that it can notice besides closing its
-// window: the X server going away (or dropping one of our connections) and
-// a termination signal. Either way no mouse stays grabbed and no button
-// stays pressed by us; a lost display ends the program at once with one
-// line on standard error.
+// window: a termination signal (SIGTERM, SIGINT, SIGHUP), and the X server
+// going away or dropping one of our connections, as at the end of an X
+// session. The program usually sits minimised and is rarely closed by hand,
+// so these are how most runs end, and each saves the choices as closing
+// does. Then no mouse stays grabbed and no button pressed by us; a signal
+// ends the program by that signal, a lost display with one line on
+// standard error and the status 1.
 #pragma once
 
 #include <X11/Xlib.h>
+
+#include <functional>
 
 #include "desktop/posix/desktop_backend.h"
 
@@ -13,10 +18,12 @@ namespace pressomat::fltk_view {
 
 // One for the program's life, made after FLTK has opened its display and
 // gone before `desktop` is. `desktopDisplay` is the desktop's own X
-// connection, null for a desktop that has none.
+// connection, null for a desktop that has none. `save` runs Form_Unload and
+// puts its writes in the file; it needs nothing of the display and may be
+// called again after it ran (the window unloads once).
 class ProgramEndWatch {
  public:
-  ProgramEndWatch(DesktopBackend& desktop, Display* desktopDisplay);
+  ProgramEndWatch(DesktopBackend& desktop, Display* desktopDisplay, std::function<void()> save);
   ~ProgramEndWatch();
   ProgramEndWatch(const ProgramEndWatch&) = delete;
   ProgramEndWatch& operator=(const ProgramEndWatch&) = delete;

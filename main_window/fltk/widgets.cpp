@@ -3,12 +3,15 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include "main_window/screen_units.h"
+
 namespace pressomat::fltk_view {
 
 void ShapeBox::draw() {
   fl_rectf(x(), y(), w(), h(), color());
   fl_color(labelcolor());
-  fl_rect(x(), y(), w(), h());
+  const int line = scaleFromDesign(1, dpi_);
+  for (int i = 0; i < line; ++i) fl_rect(x() + i, y() + i, w() - 2 * i, h() - 2 * i);
 }
 
 void PushCheckBox::draw() {
@@ -32,10 +35,11 @@ void TextLabel::draw() {
   int X = x(), Y = y(), W = w(), H = h();
   if (look_.sunkenBorder) {
     draw_box(FL_THIN_DOWN_BOX, X, Y, W, H, color());
-    X += 2;
-    Y += 1;
-    W -= 4;
-    H -= 2;
+    const int insetX = scaleFromDesign(2, look_.dpi), insetY = scaleFromDesign(1, look_.dpi);
+    X += insetX;
+    Y += insetY;
+    W -= 2 * insetX;
+    H -= 2 * insetY;
   } else if (!look_.transparent) {
     fl_rectf(X, Y, W, H, color());
   }
@@ -47,8 +51,10 @@ void TextLabel::draw() {
   if (look_.underline) {
     int textW = 0, textH = 0;
     fl_measure(label(), textW, textH, 0);
-    const int baseline = Y + fl_height() - fl_descent() + 1;
+    const int baseline = Y + fl_height() - fl_descent() + scaleFromDesign(1, look_.dpi);
+    fl_line_style(FL_SOLID, scaleFromDesign(1, look_.dpi));
     fl_line(X, baseline, X + textW - 1, baseline);
+    fl_line_style(0);
   }
   fl_pop_clip();
 }
@@ -104,15 +110,22 @@ DelayScrollBar::Part DelayScrollBar::partAt(int eventX) const {
 
 int DelayScrollBar::handle(int event) {
   switch (event) {
-    case FL_SHORTCUT:    // keys reach it only while it has the focus
+    case FL_KEYBOARD:    // the window maps the keys
+    case FL_SHORTCUT:
     case FL_MOUSEWHEEL:  // the wheel does nothing to it
       return 0;
+    case FL_FOCUS:
+      if (!Fl::visible_focus()) return 0;
+      redraw();
+      if (onFocus) onFocus();
+      return 1;
+    case FL_UNFOCUS:
+      redraw();
+      return 1;
     case FL_PUSH:
       if (Fl::event_button() != FL_LEFT_MOUSE) return 1;
+      take_focus();
       part_ = partAt(Fl::event_x());
-      break;
-    case FL_KEYBOARD:
-      part_ = Part::keyboard;
       break;
     default:
       break;
@@ -122,13 +135,27 @@ int DelayScrollBar::handle(int event) {
     const Part ended = part_;
     part_ = Part::none;
     if (ended == Part::thumb && onThumbReleased) onThumbReleased(int(value()));
-  } else if (event == FL_KEYBOARD) {
-    part_ = Part::none;
   }
   return handled;
 }
 
+void DelayScrollBar::draw() {
+  Fl_Scrollbar::draw();
+  if (Fl::focus() == this) draw_focus();
+}
+
 MainWindow::MainWindow(int w, int h) : Fl_Double_Window(w, h) { callback(closeRequested); }
+
+int MainWindow::handle(int event) {
+  // FLTK hands a key to the window when the focused control passed it on.
+  if (event == FL_KEYBOARD && onKey && onKey(Fl::event_key(), Fl::event_state())) return 1;
+  // The window itself is asked to take the focus only when it is activated.
+  if (event == FL_FOCUS && onActivated) {
+    onActivated();
+    return 1;
+  }
+  return Fl_Double_Window::handle(event);
+}
 
 void MainWindow::closeRequested(Fl_Widget* window, void*) {
   // FLTK closes a window on Escape; this one closes only from its close box.

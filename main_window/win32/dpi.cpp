@@ -27,16 +27,6 @@ unsigned windowDpi(HWND window) {
   return systemDpi();
 }
 
-int twipsToPixels(int twips, unsigned dpi) { return MulDiv(twips, static_cast<int>(dpi), 1440); }
-
-double pixelsToTwips(int pixels, unsigned dpi) {
-  return static_cast<double>(pixels) * 1440.0 / static_cast<double>(dpi);
-}
-
-int scaleFromDesign(int designPixels, unsigned dpi) {
-  return MulDiv(designPixels, static_cast<int>(dpi), static_cast<int>(kDesignDpi));
-}
-
 RECT outerRectForClient(RECT client, DWORD style, DWORD exStyle, unsigned dpi) {
   static const auto adjustForDpi =
       systemFunction<AdjustWindowRectExForDpiFn>(L"user32.dll", "AdjustWindowRectExForDpi");

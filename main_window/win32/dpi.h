@@ -1,21 +1,17 @@
-// Dots per inch and the conversions between twips and pixels. The newer DPI
-// calls are looked up at run time so the program still starts on systems
-// that lack them, at the system's DPI.
+// The system's and a window's dots per inch; the twips and pixels at a DPI
+// are the core's (main_window/screen_units.h). The newer DPI calls are
+// looked up at run time so the program still starts on systems that lack
+// them, at the system's DPI.
 #pragma once
 
 #include <windows.h>
 
-namespace pressomat::win32 {
+#include "main_window/screen_units.h"
 
-inline constexpr unsigned kDesignDpi = 96;
+namespace pressomat::win32 {
 
 unsigned systemDpi();
 unsigned windowDpi(HWND window);
-
-// Twips are 1/1440 inch at any DPI.
-int twipsToPixels(int twips, unsigned dpi);
-double pixelsToTwips(int pixels, unsigned dpi);
-int scaleFromDesign(int designPixels, unsigned dpi);
 
 // The outer rectangle for a client rectangle, for the window's style at `dpi`.
 RECT outerRectForClient(RECT client, DWORD style, DWORD exStyle, unsigned dpi);

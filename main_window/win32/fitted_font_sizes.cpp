@@ -3,7 +3,6 @@
 #include "desktop/win32/wide_text.h"
 #include "main_window/caption_fit.h"
 #include "main_window/win32/dpi.h"
-#include "main_window/win32/layout_painter.h"
 
 namespace pressomat::win32 {
 namespace {
@@ -66,18 +65,14 @@ caption_fit::Extent roomBeside(const layout::Control& control, const TextSize& t
   return {};
 }
 
-caption_fit::Extent boxOf(const layout::Control& control, unsigned dpi) {
-  const RECT box = controlRect(control, dpi);
-  return {box.right - box.left, box.bottom - box.top};
-}
-
 // The room the caption of `control` takes at `size`: its text and what
 // Windows draws beside it.
-caption_fit::Extent captionRoom(HDC dc, const layout::Control& control, int size, unsigned dpi) {
+caption_fit::Extent captionRoom(HDC dc, const layout::Control& control, int size,
+                                const PixelRect& box, unsigned dpi) {
   HFONT font = createLayoutFont(control.font, size);
   if (font == nullptr) return {};
   HGDIOBJ old = SelectObject(dc, font);
-  const int wrapWidth = control.wordWrap ? boxOf(control, dpi).width : 0;
+  const int wrapWidth = control.wordWrap ? box.width : 0;
   const TextSize text = measureText(dc, control.caption, wrapWidth);
   const caption_fit::Extent room = roomBeside(control, text, dpi);
   SelectObject(dc, old);
@@ -98,17 +93,15 @@ HFONT createLayoutFont(const layout::Font& font, int size) {
 FittedFontSizes::FittedFontSizes(unsigned dpi) : dpi_(dpi) {
   HDC dc = CreateCompatibleDC(nullptr);
   if (dc == nullptr) return;
-  const auto measure = [dc, dpi](const layout::Control& control, int size) {
-    return captionRoom(dc, control, size, dpi);
+  const auto measure = [dc, dpi](const layout::Control& control, int size, const PixelRect& box) {
+    return captionRoom(dc, control, size, box, dpi);
   };
-  const auto box = [dpi](const layout::Control& control) { return boxOf(control, dpi); };
   for (const layout::Control& control : layout::kControls) {
     bool known = false;
     for (const Fitted& fitted : sizes_)
       known = known || caption_fit::sameMetrics(fitted.font, control.font);
-    if (known) continue;
-    const int largest = caption_fit::designSize(control.font, dpi);
-    sizes_.push_back({control.font, caption_fit::fittedSize(control.font, largest, measure, box)});
+    if (!known)
+      sizes_.push_back({control.font, caption_fit::fittedSize(control.font, dpi, measure)});
   }
   DeleteDC(dc);
 }

@@ -5,10 +5,8 @@
 namespace pressomat::win32 {
 
 RECT controlRect(const layout::Control& control, unsigned dpi) {
-  // Scaling both edges rather than the size keeps neighbours touching.
-  return RECT{twipsToPixels(control.left, dpi), twipsToPixels(control.top, dpi),
-              twipsToPixels(control.left + control.width, dpi),
-              twipsToPixels(control.top + control.height, dpi)};
+  const PixelRect box = pixelRect(control.left, control.top, control.width, control.height, dpi);
+  return RECT{box.left, box.top, box.right(), box.bottom()};
 }
 
 void LayoutPainter::paintLayers(HDC dc, std::size_t below, POINT origin) const {

@@ -157,6 +157,32 @@ TEST_F(EvdevDesktopInputTest, OurClicksGoThroughTheVirtualMouseAndNeverReadAsThe
   EXPECT_EQ(desktop->GetAsyncKeyState(vk::kRButton), key_state::kUp);
 }
 
+TEST_F(EvdevDesktopInputTest, APressThatAnotherKeysQueryTakesCountsAsInputTaken) {
+  // Within one tick the left button is sampled, then the user presses it,
+  // then Scroll Lock's query takes the press: the tick must learn that
+  // input came while it sampled.
+  testbed_.add("mouse", "mouse-at-rest");
+  const auto desktop = start();
+  ASSERT_EQ(desktop->GetAsyncKeyState(vk::kLButton), key_state::kUp);
+  const std::uint64_t before = desktop->inputTaken();
+  desktop->GetAsyncKeyState(vk::kScroll);
+  EXPECT_EQ(desktop->inputTaken(), before) << "nothing came";
+
+  testbed_.send("mouse", keyFrame(BTN_LEFT, 1));
+  // Queries only, as inside a tick: no processEvents() between them.
+  bool taken = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!taken && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{desktop->eventDescriptor(), POLLIN, 0};
+    poll(&ready, 1, 20);
+    desktop->GetAsyncKeyState(vk::kScroll);
+    taken = desktop->inputTaken() != before;
+  }
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(desktop->GetAsyncKeyState(vk::kLButton), key_state::kFreshPress)
+      << "the press waits for the next tick";
+}
+
 TEST_F(EvdevDesktopInputTest, HoldModePassesTheGrabbedMouseThroughACopyThatTakesOurReClicks) {
   testbed_.add("mouse", "mouse-at-rest");
   testbed_.add("keyboard", "keyboard");

@@ -1,6 +1,7 @@
-// Where a control of the window's design lies, in client pixels at 96 DPI,
-// read off the layout table both views build the window from: what the
-// end-to-end tests click and look at.
+// Where a control of the window's design lies, in client pixels at a DPI
+// (96 unless told), read off the layout table both views build the window
+// from and scaled as they scale it: what the end-to-end tests click and
+// look at.
 #pragma once
 
 #include <string_view>
@@ -17,6 +18,6 @@ struct PixelRect {
 
 // The control the layout names `name` ("chkStart", "lblStat(0)"). Throws
 // std::out_of_range for a name the layout does not hold.
-PixelRect controlPlace(std::string_view name);
+PixelRect controlPlace(std::string_view name, unsigned dpi = 96);
 
 }  // namespace pressomat::test_support

@@ -119,6 +119,18 @@ void XTestClient::closeWindow(Window window) {
   XFlush(display_);
 }
 
+void XTestClient::setResources(const std::string& resources) {
+  XChangeProperty(display_, RootWindow(display_, 0), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  XSync(display_, False);
+}
+
+void XTestClient::focusWindow(Window window) {
+  XSetInputFocus(display_, window, RevertToNone, CurrentTime);
+  XSync(display_, False);
+}
+
 void XTestClient::killClientOf(Window window) {
   XKillClient(display_, window);
   XSync(display_, False);

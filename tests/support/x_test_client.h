@@ -41,6 +41,13 @@ class XTestClient {
   };
   Geometry geometry(Window window);
   void closeWindow(Window window);
+  // Replaces the server's resource database (the RESOURCE_MANAGER property
+  // of the first screen's root), as `xrdb -load` does; clients read it when
+  // they connect.
+  void setResources(const std::string& resources);
+  // Gives the keyboard focus to `window` as a window manager does when the
+  // user activates it; None takes it from every window.
+  void focusWindow(Window window);
   // Drops the connection of the client that made `window`, as xkill does.
   void killClientOf(Window window);
   RgbImage capture(Window window);

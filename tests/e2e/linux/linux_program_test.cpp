@@ -175,27 +175,38 @@ TEST_F(LinuxProgram, StartInTheWindowBringsTheTicksBackAfterAPause) {
 TEST_F(LinuxProgram, HoldingTheButtonClicksUntilItIsLetGo) {
   startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=1\n");
   client_->clearRecorded();
+  const auto nowMs = [] {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
 
   xdotool({"mousedown", "1"});
   client_->record(1200ms);
+  const double lettingGo = nowMs();
   xdotool({"mouseup", "1"});
-  const std::size_t heldEvents = client_->recorded().size();
+  const double letGo = nowMs();
   client_->record(500ms);
   const auto& events = client_->recorded();
+  ASSERT_FALSE(events.empty());
 
-  // Our press, then release/press pairs from the program, then our release.
-  const auto presses = pressTimes(std::vector<ButtonEvent>(events.begin() + 1,
-                                                           events.begin() + heldEvents),
-                                  Button1);
-  EXPECT_GE(presses.size(), 7u);
-  EXPECT_NEAR(medianInterval(presses), 105, 25);
-  for (std::size_t i = 1; i < heldEvents; ++i) {
+  // Our press, then release/press pairs from the program, then a release:
+  // a re-click may still be on its way while xdotool lets go.
+  for (std::size_t i = 1; i < events.size(); ++i) {
     SCOPED_TRACE("event " + std::to_string(i));
     EXPECT_EQ(events[i].press, i % 2 == 0) << "release then press, pair by pair";
   }
-  ASSERT_FALSE(events.empty());
   EXPECT_FALSE(events.back().press) << "the button ends up";
-  EXPECT_LE(events.size(), heldEvents + 1) << "nothing after the user let go but the release";
+  std::vector<ButtonEvent> held, after;
+  for (std::size_t i = 1; i < events.size(); ++i) {
+    if (events[i].receivedMs < lettingGo) held.push_back(events[i]);
+    // Room for a re-click that was already sent when the user let go.
+    if (events[i].press && events[i].receivedMs > letGo + 100) after.push_back(events[i]);
+  }
+  const auto presses = pressTimes(held, Button1);
+  EXPECT_GE(presses.size(), 7u);
+  EXPECT_NEAR(medianInterval(presses), 105, 25);
+  EXPECT_TRUE(after.empty()) << "no clicking on after the user let go";
   EXPECT_EQ(client_->pointerButtons(), 0u);
 }
 

@@ -97,8 +97,7 @@ TEST(WindowsLongRun, AMinuteOfAllThreeButtonsAtDelay0CountsEveryClickOnceAndKeep
   session.xdotool({"keyup", "Scroll_Lock"});
   const auto paused = [](const ProbedWindow& w) { return w.caption == "Pressomat! [Paused]"; };
   ASSERT_TRUE(paused(session.waitForWindow(paused, 10s))) << "Scroll Lock did not pause it";
-  std::this_thread::sleep_for(500ms);  // clicks already on their way arrive
-  const auto received = pressesByButton(session.recorderEvents());
+  const auto received = pressesByButton(session.settledRecorderEvents());
   const std::vector<long> counted = counters(session.probeWindow());
 
   ASSERT_EQ(counted.size(), 3u) << "three counters";

@@ -290,18 +290,19 @@ TEST(WindowsProgram, ClosingWritesTheSixChoicesMadeInTheWindow) {
 TEST(WindowsProgram, TheSessionsEndSavesTheChoicesAndEndsTheProgram) {
   WineSession session;
   ChildProcess& program = session.startProgram();
-  const ProbedWindow window =
-      session.waitForWindow([](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  const ProbedWindow window = session.waitForWindow(
+      [](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
   ASSERT_TRUE(window.visible);
   for (const char* text : {"Middle Click", "Auto-Click On/Off"}) {
     const ProbedControl* control = window.control(text);
     ASSERT_NE(control, nullptr) << text;
     clickControl(session, *control);
   }
-  ASSERT_EQ(session.waitForWindow([](const ProbedWindow& w) {
-                      const ProbedControl* mode = w.control("Auto-Click On/Off");
-                      return mode != nullptr && mode->checked == 1;
-                    }, 10s).control("Auto-Click On/Off")->checked, 1);
+  const auto modeChosen = [](const ProbedWindow& w) {
+    const ProbedControl* mode = w.control("Auto-Click On/Off");
+    return mode != nullptr && mode->checked == 1;
+  };
+  ASSERT_TRUE(modeChosen(session.waitForWindow(modeChosen, 10s)));
 
   // As a log-off does: WM_QUERYENDSESSION and WM_ENDSESSION to every window.
   const RunResult ended = session.wine({"wineboot", "--end-session"});
@@ -368,10 +369,10 @@ TEST(WindowsProgram, AutoClickOnOffLatchesAndFollowsScrollLockAndCtrl) {
   for (const EventSource source : {EventSource::program, EventSource::user}) {
     const auto events = session.recorderEvents(source);
     SCOPED_TRACE(describe(session.recorderEvents()));
-    ASSERT_EQ(events.size() % 2, 0u) << (source == EventSource::user ? "user" : "program");
+    const char* whose = source == EventSource::user ? "the user's" : "the program's";
+    ASSERT_EQ(events.size() % 2, 0u) << whose << " events end with a press";
     for (std::size_t i = 0; i < events.size(); ++i)
-      ASSERT_EQ(events[i].press, i % 2 == 0) << "at event " << i << " of the "
-                                               << (source == EventSource::user ? "user" : "program");
+      ASSERT_EQ(events[i].press, i % 2 == 0) << "at event " << i << " of " << whose;
   }
 }
 

@@ -220,6 +220,21 @@ std::vector<ButtonEvent> WineSession::recorderEvents(EventSource source) const {
   return events;
 }
 
+std::vector<ButtonEvent> WineSession::settledRecorderEvents(std::chrono::milliseconds quiet,
+                                                           std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::vector<ButtonEvent> events = recorderEvents();
+  auto lastGrowth = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < deadline &&
+         std::chrono::steady_clock::now() - lastGrowth < quiet) {
+    std::this_thread::sleep_for(100ms);
+    std::vector<ButtonEvent> now = recorderEvents();
+    if (now.size() != events.size()) lastGrowth = std::chrono::steady_clock::now();
+    events = std::move(now);
+  }
+  return events;
+}
+
 RunResult WineSession::wine(const std::vector<std::string>& args, std::chrono::milliseconds limit) {
   std::vector<std::string> argv{wineLoader()};
   argv.insert(argv.end(), args.begin(), args.end());

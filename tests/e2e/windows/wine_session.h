@@ -84,6 +84,10 @@ class WineSession {
   void startRecorder(int left, int top, int width, int height);
   // What the recorder saw so far from `source`, in order.
   std::vector<ButtonEvent> recorderEvents(EventSource source = EventSource::any) const;
+  // The recorder's events once no more have arrived for `quiet` (at most
+  // `limit`): a busy machine may deliver clicks well after they were sent.
+  std::vector<ButtonEvent> settledRecorderEvents(std::chrono::milliseconds quiet = 1s,
+                                                 std::chrono::milliseconds limit = 30s) const;
 
   RunResult wine(const std::vector<std::string>& args, std::chrono::milliseconds limit = 30s);
   void writeSettings(const Settings& values);

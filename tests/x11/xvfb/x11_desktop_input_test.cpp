@@ -108,5 +108,43 @@ TEST(X11DesktopInput, AButtonTheUserLetGoOfIsNotLeftPressedByOurReClick) {
   }
 }
 
+TEST(X11DesktopInput, APressThatAnotherKeysQueryTakesCountsAsInputTaken) {
+  // Within one tick the left button is sampled, then the user presses it,
+  // then Scroll Lock's query takes the press: the tick must learn that
+  // input came while it sampled.
+  X11Hand hand;
+  X11DesktopInput& desktop = hand.desktop();
+  ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kUp);
+  const std::uint64_t before = desktop.inputTaken();
+  desktop.GetAsyncKeyState(vk::kScroll);
+  EXPECT_EQ(desktop.inputTaken(), before) << "nothing came";
+
+  hand.press(HandKey::leftButton);
+  hand.settle();
+  desktop.GetAsyncKeyState(vk::kScroll);
+  EXPECT_NE(desktop.inputTaken(), before);
+  EXPECT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress)
+      << "the press waits for the next tick";
+  hand.release(HandKey::leftButton);
+}
+
+TEST(X11DesktopInput, APressOfOursTheUserNoLongerBacksIsLetGoWithoutATick) {
+  // While Timer1 rests no key query comes: taking the events must do it.
+  X11Hand hand;
+  X11DesktopInput& desktop = hand.desktop();
+  hand.press(HandKey::leftButton);
+  hand.settle();
+  ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress);
+  desktop.mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0);
+  hand.release(HandKey::leftButton);
+  desktop.mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0);
+  hand.settle();
+  ASSERT_TRUE(hand.pointerShowsDown(1)) << "held by our press alone";
+
+  desktop.processEvents();
+  hand.settle();
+  EXPECT_FALSE(hand.pointerShowsDown(1)) << "left pressed after the user let go";
+}
+
 }  // namespace
 }  // namespace pressomat::contract

@@ -21,8 +21,9 @@ LARGE_INTEGER frequency{};
 void writeLine(const std::string& line) {
   const std::string text = line + "\n";
   DWORD written = 0;
+  // Each write reaches the file at once for the test that reads it; no flush
+  // to the disk, which would hold the window up behind a busy machine's disk.
   WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-  FlushFileBuffers(output);
 }
 
 // Who made the message being handled.

@@ -1,0 +1,20 @@
+#include "main_window/fltk/desktop_event_pump.h"
+
+#include <FL/Fl.H>
+
+namespace pressomat::fltk_view {
+namespace {
+
+void onReadable(FL_SOCKET, void* desktop) {
+  static_cast<DesktopBackend*>(desktop)->processEvents();
+}
+
+}  // namespace
+
+DesktopEventPump::DesktopEventPump(DesktopBackend& desktop) : desktop_(desktop) {
+  Fl::add_fd(desktop_.eventDescriptor(), FL_READ, onReadable, &desktop_);
+}
+
+DesktopEventPump::~DesktopEventPump() { Fl::remove_fd(desktop_.eventDescriptor()); }
+
+}  // namespace pressomat::fltk_view

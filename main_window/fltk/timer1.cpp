@@ -1,0 +1,32 @@
+#include "main_window/fltk/timer1.h"
+
+#include <chrono>
+
+namespace pressomat::fltk_view {
+
+Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop)
+    : form_(form),
+      desktop_(desktop),
+      timer_(std::chrono::milliseconds(ClickEngine::kTickMs), [this] { tick(); }),
+      wakeOnChange_(form.model(), [this] { timer_.wake(); }) {
+  timer_.restBetweenInputs([this] { return mayRest(); });
+  timer_.onRestEnded(
+      [this](std::int64_t dueTimes) { form_.engine().accountRestedTicks(dueTimes); });
+  desktop_.onInput([this] { timer_.inputArrived(); });
+}
+
+Timer1::~Timer1() { desktop_.onInput({}); }
+
+void Timer1::tick() {
+  const std::uint64_t takenBefore = desktop_.inputTaken();
+  ticked_ = form_.model().tick();
+  tookInputWhileTicking_ = desktop_.inputTaken() != takenBefore;
+}
+
+bool Timer1::mayRest() const {
+  // Events read but not yet taken by a query keep it ticking too.
+  return ticked_ && !tookInputWhileTicking_ && form_.engine().mayRest() &&
+         !desktop_.hasQueuedEvents();
+}
+
+}  // namespace pressomat::fltk_view

@@ -1,0 +1,42 @@
+// Timer1 of the Linux program: a tick of the form every ClickEngine::kTickMs,
+// as the engine counts them. While the engine finds that no tick can click,
+// it rests until the desktop takes an input event or the window's model
+// changes. It never rests after a tick that took input: a key query takes
+// the events that wait, so a button sampled before its press was taken by
+// a later query of the same tick would otherwise sit unseen until the next
+// event.
+#pragma once
+
+#include <cstdint>
+
+#include "desktop/posix/desktop_backend.h"
+#include "main_window/fltk/tick_timer.h"
+#include "main_window/form_auto_click.h"
+#include "main_window/model_change_listener.h"
+
+namespace pressomat::fltk_view {
+
+class Timer1 {
+ public:
+  // Needs FLTK's event loop; ticks from start() on. Throws
+  // std::system_error when the system has no timer to give.
+  Timer1(formAutoClick& form, DesktopBackend& desktop);
+  ~Timer1();
+  Timer1(const Timer1&) = delete;
+  Timer1& operator=(const Timer1&) = delete;
+
+  void start() { timer_.start(); }
+
+ private:
+  void tick();
+  bool mayRest() const;
+
+  formAutoClick& form_;
+  DesktopBackend& desktop_;
+  bool ticked_ = false;
+  bool tookInputWhileTicking_ = false;
+  TickTimer timer_;
+  ModelChangeListener wakeOnChange_;
+};
+
+}  // namespace pressomat::fltk_view

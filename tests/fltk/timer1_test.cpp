@@ -1,0 +1,128 @@
+// Timer1 of the Linux program on FLTK's event loop without a display, over
+// the whole core and a desktop backend that a test scripts: it rests while
+// no tick can click, and never right after a tick whose key queries took
+// input, which would leave a press sampled too early unseen.
+#include "main_window/fltk/timer1.h"
+
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "desktop/fake_desktop_input.h"
+#include "main_window/fake_platform_services.h"
+#include "settings/memory_settings_store.h"
+
+namespace pressomat::fltk_view {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Keys as the fake desktop keeps them; a hook runs before each key query,
+// where a test lets the query take in what the user did meanwhile.
+class ScriptedBackend final : public DesktopBackend {
+ public:
+  FakeDesktopInput keys;
+  std::function<void(std::int32_t virtualKey)> beforeQuery;
+
+  // The query under way takes in a press of `virtualKey`, as a real backend
+  // takes the events that wait.
+  void takeInPress(std::int32_t virtualKey) {
+    keys.press(virtualKey);
+    tookInput();
+  }
+
+  std::optional<KeyState> GetAsyncKeyState(std::int32_t virtualKey) override {
+    if (beforeQuery) beforeQuery(virtualKey);
+    return keys.GetAsyncKeyState(virtualKey);
+  }
+  std::optional<ScreenPoint> GetCursorPos() override { return keys.GetCursorPos(); }
+  bool mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy, std::int32_t data,
+                   std::uintptr_t extraInfo) override {
+    return keys.mouse_event(flags, dx, dy, data, extraInfo);
+  }
+  bool Sleep(std::int32_t milliseconds) override { return keys.Sleep(milliseconds); }
+  bool ShellExecuteA(const std::string& file, std::int32_t show) override {
+    return keys.ShellExecuteA(file, show);
+  }
+
+  int eventDescriptor() const override { return -1; }
+  void processEvents() override {}
+  bool hasQueuedEvents() const override { return false; }
+  void onInput(std::function<void()>) override {}
+  void setClickWhileHeldButtons(const std::vector<int>&) override {}
+  void letGoOfEverything() override {}
+};
+
+// Runs FLTK's loop until `done` holds or `limit` has passed.
+void runUntil(const std::function<bool()>& done, Clock::duration limit) {
+  const auto end = Clock::now() + limit;
+  while (!done() && Clock::now() < end) {
+    Fl::wait(std::chrono::duration<double>(end - Clock::now()).count());
+  }
+}
+
+void runFor(Clock::duration span) {
+  runUntil([] { return false; }, span);
+}
+
+int ticksIn(const FakeDesktopInput& keys) {
+  // Each running tick asks for Scroll Lock first.
+  int ticks = 0;
+  for (const auto& r : keys.recordsOf(FakeDesktopInput::Call::GetAsyncKeyState)) {
+    ticks += r.value == vk::kScroll ? 1 : 0;
+  }
+  return ticks;
+}
+
+class Timer1Test : public ::testing::Test {
+ protected:
+  // Started in "Auto-Click On/Off" for the left button, nothing latched:
+  // no tick can click until the user presses it.
+  Timer1Test() {
+    WindowModel& model = form_.model();
+    model.chkButton(buttonLeft)->setValue(1);
+    model.optSetting(modeAutoOnOff)->select();
+    model.hsDelay().setValue(100);
+    model.chkStart().setValue(1);
+  }
+
+  ScriptedBackend desktop_;
+  FakePlatformServices platform_;
+  MemorySettingsStore store_;
+  formAutoClick form_{desktop_, platform_, store_};
+};
+
+TEST_F(Timer1Test, RestsWhileNoTickCanClick) {
+  Timer1 timer(form_, desktop_);
+  timer.start();
+  runUntil([&] { return ticksIn(desktop_.keys) > 0; }, 2s);
+  runFor(150ms);  // ten are due
+  EXPECT_EQ(ticksIn(desktop_.keys), 1) << "the first tick found that it may rest";
+}
+
+TEST_F(Timer1Test, APressTakenAfterItsButtonWasSampledIsReadByTheNextTick) {
+  // The user presses the left button just after the first tick sampled it;
+  // the right button's query takes that press in.
+  bool pressed = false;
+  desktop_.beforeQuery = [&](std::int32_t key) {
+    if (key == vk::kRButton && !pressed) {
+      pressed = true;
+      desktop_.takeInPress(vk::kLButton);
+    }
+  };
+  Timer1 timer(form_, desktop_);
+  timer.start();
+  runUntil([&] { return pressed; }, 2s);
+  runFor(150ms);
+  ASSERT_TRUE(pressed);
+  EXPECT_GE(ticksIn(desktop_.keys), 2) << "it rested on the stale sample";
+  const auto flags = desktop_.keys.mouseFlags();
+  ASSERT_FALSE(flags.empty()) << "the press was lost to the rest";
+  EXPECT_EQ(flags.front(), mouse_flag::kLeftDown) << "the press latched the left button";
+}
+
+}  // namespace
+}  // namespace pressomat::fltk_view
