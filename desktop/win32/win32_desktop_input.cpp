@@ -60,6 +60,14 @@ bool Win32DesktopInput::mouse_event(std::int32_t flags, std::int32_t dx, std::in
   return true;
 }
 
+void Win32DesktopInput::watchUserButtons(bool on) {
+  if (on) {
+    userButtons_.start();
+  } else {
+    userButtons_.stop();
+  }
+}
+
 bool Win32DesktopInput::Sleep(std::int32_t milliseconds) {
   if (milliseconds < 0) return false;
   ::Sleep(static_cast<DWORD>(milliseconds));

@@ -1,6 +1,9 @@
 // DesktopInput on the real Win32 calls. The three mouse buttons are read
-// from the user's own hand (UserButtonWatch) where the hook is available.
+// from the user's own hand (UserButtonWatch) while it watches them, else
+// from the system's key state.
 #pragma once
+
+#include <functional>
 
 #include "desktop/desktop_input.h"
 #include "desktop/win32/re_press_guard.h"
@@ -16,6 +19,13 @@ class Win32DesktopInput final : public DesktopInput {
                    std::uintptr_t extraInfo) override;
   bool Sleep(std::int32_t milliseconds) override;
   bool ShellExecuteA(const std::string& file, std::int32_t showCommand) override;
+
+  // Whether the user's hand is watched; only re-clicks of held buttons need
+  // it.
+  void watchUserButtons(bool on);
+  // Hears each of the user's button events while watched, on another
+  // thread. Set it before the first watch.
+  void onUserButton(std::function<void()> listener) { userButtons_.onUserButton(std::move(listener)); }
 
  private:
   UserButtonWatch userButtons_;

@@ -1,8 +1,8 @@
 #include "main_window/win32/main_window_view.h"
 
-#include "click_engine/click_engine.h"
 #include "desktop/win32/wide_text.h"
 #include "main_window/win32/dpi.h"
+#include "main_window/win32/raw_input.h"
 #include "main_window/win32/resource_ids.h"
 
 #ifndef WM_DPICHANGED
@@ -19,6 +19,7 @@ constexpr wchar_t kWindowClass[] = L"formAutoClick";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
 constexpr UINT kTickMessage = WM_APP + 1;
+constexpr UINT kUserInputMessage = WM_APP + 2;
 
 RECT designClientRect(unsigned dpi) {
   return RECT{0, 0, twipsToPixels(layout::kClientWidth, dpi),
@@ -37,10 +38,11 @@ bool isClick(WORD code) { return code == BN_CLICKED || code == BN_DBLCLK; }
 
 }  // namespace
 
-MainWindowView::MainWindowView(HINSTANCE instance, WindowModel& model)
+MainWindowView::MainWindowView(HINSTANCE instance, formAutoClick& form)
     : instance_(instance),
-      model_(model),
-      mirror_(model, controls_),
+      form_(form),
+      model_(form.model()),
+      mirror_(model_, controls_),
       gdi_(instance),
       painter_(gdi_) {}
 
@@ -86,8 +88,11 @@ void MainWindowView::show() {
     SetFocus(controls_.handleOf(firstFocus()));
   }
   UpdateWindow(window_);
-  timer_ = std::make_unique<TickTimer>(window_, kTickMessage,
-                                       static_cast<unsigned>(ClickEngine::kTickMs));
+  timer_ = std::make_unique<Timer1>(window_, kTickMessage, form_);
+}
+
+std::function<void()> MainWindowView::userInputNotice() const {
+  return [window = window_] { PostMessageW(window, kUserInputMessage, 0, 0); };
 }
 
 int MainWindowView::runMessageLoop() {
@@ -135,7 +140,15 @@ LRESULT CALLBACK MainWindowView::windowProc(HWND window, UINT message, WPARAM wP
 
 LRESULT MainWindowView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case kTickMessage: onTick(); return 0;
+    case kTickMessage:
+      if (timer_) timer_->tickArrived();
+      return 0;
+    case kUserInputMessage:
+      if (timer_) timer_->inputArrived();
+      return 0;
+    case WM_INPUT:
+      onRawInput(wParam, reinterpret_cast<HRAWINPUT>(lParam));
+      return DefWindowProcW(window_, message, wParam, lParam);  // frees the input
     case WM_COMMAND:
       if (lParam != 0) onCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
@@ -185,9 +198,8 @@ void MainWindowView::reportOuterSize() {
                                pixelsToTwips(outer.bottom - outer.top, dpi_));
 }
 
-void MainWindowView::onTick() {
-  if (timer_) timer_->tickTaken();
-  model_.tick();
+void MainWindowView::onRawInput(WPARAM /*code*/, HRAWINPUT input) {
+  if (timer_ && isKeyOrButton(input)) timer_->inputArrived();
 }
 
 void MainWindowView::onCommand(HWND control, WORD code) {

@@ -6,22 +6,24 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "main_window/focus_order.h"
+#include "main_window/form_auto_click.h"
 #include "main_window/win32/child_controls.h"
 #include "main_window/win32/control_mirror.h"
 #include "main_window/win32/gdi_resources.h"
 #include "main_window/win32/layout_painter.h"
-#include "main_window/win32/tick_timer.h"
+#include "main_window/win32/timer1.h"
 #include "main_window/window_model.h"
 
 namespace pressomat::win32 {
 
 class MainWindowView final {
  public:
-  MainWindowView(HINSTANCE instance, WindowModel& model);
+  MainWindowView(HINSTANCE instance, formAutoClick& form);
   ~MainWindowView();
   MainWindowView(const MainWindowView&) = delete;
   MainWindowView& operator=(const MainWindowView&) = delete;
@@ -34,6 +36,9 @@ class MainWindowView final {
   void show();
   // Runs until the window is closed; returns the program's exit code.
   int runMessageLoop();
+  // Tells Timer1 of a user's button event from any thread (the button
+  // watch's hook); valid once the window is created.
+  std::function<void()> userInputNotice() const;
 
  private:
   bool takeOptionArrow(const MSG& message);
@@ -44,7 +49,7 @@ class MainWindowView final {
   void fitToDesignClientArea(const RECT* at);
   void reportOuterSize();
 
-  void onTick();
+  void onRawInput(WPARAM code, HRAWINPUT input);
   void onCommand(HWND control, WORD code);
   void onScroll(WORD request);
   LRESULT onControlColour(HDC dc, HWND control);
@@ -58,6 +63,7 @@ class MainWindowView final {
   void onDestroy();
 
   HINSTANCE instance_;
+  formAutoClick& form_;
   WindowModel& model_;
   HWND window_ = nullptr;
   ChildControls controls_;
@@ -68,7 +74,7 @@ class MainWindowView final {
   bool shown_ = false;
   GdiResources gdi_;
   LayoutPainter painter_;
-  std::unique_ptr<TickTimer> timer_;
+  std::unique_ptr<Timer1> timer_;
 };
 
 }  // namespace pressomat::win32
