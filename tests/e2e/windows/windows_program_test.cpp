@@ -437,6 +437,79 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutDoubleClick, ClickWhileDown, ::testing::B
                            return param.param ? std::string("Doubled") : std::string("Single");
                          });
 
+// ---- the low-level mouse hook ----------------------------------------------
+
+// Wine's hook channel writes a line for each hook set ("SetWindowsHookEx
+// WH_MOUSE_LL") and for each mouse event passed to one ("WH_MOUSE_LL code").
+std::size_t linesWith(const std::string& log, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+    ++count;
+  return count;
+}
+
+void moveAround(WineSession& session) {
+  for (int i = 0; i < 10; ++i)
+    session.xdotool({"mousemove", std::to_string(kTargetLeft + 20 + 20 * i),
+                     std::to_string(kTargetTop + 40 + 10 * i)});
+  std::this_thread::sleep_for(300ms);
+}
+
+TEST(WindowsMouseHook, AnAutoClickRunSetsNone) {
+  WineSession session;
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "2"}});
+  session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
+  session.startProgram("+hook");
+  ASSERT_TRUE(isStarted(session.waitForWindow(isStarted))) << "it did not start minimised";
+  pointAtTarget(session);
+  clickLeft(session);
+  std::this_thread::sleep_for(800ms);
+  clickLeft(session);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_GE(eventCount(session), 8u) << "no auto-click run: " << describe(session.recorderEvents());
+  moveAround(session);
+  EXPECT_EQ(linesWith(session.programLog(), "SetWindowsHookEx WH_MOUSE_LL"), 0u);
+}
+
+TEST(WindowsMouseHook, ClickWhileButtonIsDownHasItOnlyWhileStarted) {
+  WineSession session;
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "1"}});
+  session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
+  session.startProgram("+hook");
+  ASSERT_TRUE(isStarted(session.waitForWindow(isStarted))) << "it did not start minimised";
+  pointAtTarget(session);
+  EXPECT_EQ(linesWith(session.programLog(), "SetWindowsHookEx WH_MOUSE_LL"), 1u);
+  moveAround(session);
+  EXPECT_GT(linesWith(session.programLog(), "WH_MOUSE_LL code"), 0u)
+      << "started: the hook hears the moves";
+
+  pressKey(session, "Scroll_Lock");
+  ASSERT_EQ(session
+                .waitForWindow([](const ProbedWindow& w) {
+                  return w.caption == "Pressomat! [Paused]";
+                })
+                .caption,
+            "Pressomat! [Paused]");
+  std::this_thread::sleep_for(300ms);
+  const std::size_t heardBeforeMoves = linesWith(session.programLog(), "WH_MOUSE_LL code");
+  moveAround(session);
+  EXPECT_EQ(linesWith(session.programLog(), "WH_MOUSE_LL code"), heardBeforeMoves)
+      << "paused: mouse events still go through the hook";
+
+  pressKey(session, "Scroll_Lock");
+  ASSERT_TRUE(isStarted(session.waitForWindow(isStarted)));
+  EXPECT_EQ(linesWith(session.programLog(), "SetWindowsHookEx WH_MOUSE_LL"), 2u)
+      << "started again: the hook is set again";
+  // And the held button is clicked as before.
+  const std::size_t before = eventCount(session);
+  session.xdotool({"mousedown", "1"});
+  std::this_thread::sleep_for(700ms);
+  session.xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(300ms);
+  EXPECT_GE(eventCount(session), before + 8) << describe(session.recorderEvents());
+  EXPECT_EQ(session.leftButtonDown(), std::optional<bool>(false));
+}
+
 }  // namespace
 }  // namespace pressomat::e2e
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -180,11 +181,18 @@ std::string WineSession::windowsPath(const std::string& unixPath) {
   return path;
 }
 
-ChildProcess& WineSession::startProgram() {
+ChildProcess& WineSession::startProgram(const std::string& wineDebug) {
+  Environment environment = environment_;
+  environment["WINEDEBUG"] = wineDebug;
   started_.push_back(std::make_unique<ChildProcess>(
-      std::vector<std::string>{wineLoader(), windowsBuildPath("pressomat.exe")}, environment_,
+      std::vector<std::string>{wineLoader(), windowsBuildPath("pressomat.exe")}, environment,
       inBackground(file("program.log"))));
   return *started_.back();
+}
+
+std::string WineSession::programLog() const {
+  std::ifstream log(file("program.log"), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
 }
 
 RunResult WineSession::runProgramToEnd(std::chrono::milliseconds limit) {

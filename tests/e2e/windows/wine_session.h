@@ -76,8 +76,10 @@ class WineSession {
   static std::string windowsPath(const std::string& unixPath);
 
   // Starts pressomat.exe in the background; it lives at most as long as
-  // the session.
-  ChildProcess& startProgram();
+  // the session. `wineDebug` names Wine's trace channels for it (as in
+  // WINEDEBUG), whose lines go to programLog().
+  ChildProcess& startProgram(const std::string& wineDebug = "-all");
+  std::string programLog() const;
   RunResult runProgramToEnd(std::chrono::milliseconds limit);
   // Starts the click recorder over the given screen rectangle and waits
   // until it is up. Its events go to recorderEvents().
