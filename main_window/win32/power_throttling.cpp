@@ -11,10 +11,10 @@ SetProcessInformationCall lookUpSetProcessInformation() {
 PROCESS_POWER_THROTTLING_STATE unthrottledRequest() {
   // Controlled and off: full speed, and the 1 ms timer resolution the
   // fallback tick asks for is kept.
-  return {PROCESS_POWER_THROTTLING_CURRENT_VERSION,
-          PROCESS_POWER_THROTTLING_EXECUTION_SPEED |
-              PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION,
-          0};
+  return {
+      PROCESS_POWER_THROTTLING_CURRENT_VERSION,
+      PROCESS_POWER_THROTTLING_EXECUTION_SPEED | PROCESS_POWER_THROTTLING_IGNORE_TIMER_RESOLUTION,
+      0};
 }
 
 PROCESS_POWER_THROTTLING_STATE systemChoiceRequest() {

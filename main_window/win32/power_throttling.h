@@ -24,8 +24,7 @@ class PowerThrottlingWhileStarted final : public ModelObserver {
  public:
   // Follows Start from now on; `setInformation` null means the system has
   // no such call, and nothing is asked.
-  PowerThrottlingWhileStarted(const WindowModel& model,
-                              SetProcessInformationCall setInformation);
+  PowerThrottlingWhileStarted(const WindowModel& model, SetProcessInformationCall setInformation);
   ~PowerThrottlingWhileStarted() override;
   PowerThrottlingWhileStarted(const PowerThrottlingWhileStarted&) = delete;
   PowerThrottlingWhileStarted& operator=(const PowerThrottlingWhileStarted&) = delete;

@@ -44,7 +44,8 @@ void stopRawInput() {
 bool isKeyOrButton(HRAWINPUT input) {
   RAWINPUT raw{};
   UINT size = sizeof raw;
-  if (GetRawInputData(input, RID_INPUT, &raw, &size, sizeof(RAWINPUTHEADER)) == static_cast<UINT>(-1))
+  if (GetRawInputData(input, RID_INPUT, &raw, &size, sizeof(RAWINPUTHEADER)) ==
+      static_cast<UINT>(-1))
     return false;
   if (raw.header.dwType == RIM_TYPEKEYBOARD) return true;
   return raw.header.dwType == RIM_TYPEMOUSE && (raw.data.mouse.usButtonFlags & kButtonFlags) != 0;

@@ -45,9 +45,7 @@ void Timer1::modelChanged() {
   if (timer_.resting()) endRest(false);
 }
 
-void Timer1::endRest(bool tickNow) {
-  form_.engine().accountRestedTicks(timer_.wake(tickNow));
-}
+void Timer1::endRest(bool tickNow) { form_.engine().accountRestedTicks(timer_.wake(tickNow)); }
 
 void Timer1::followMode() {
   const bool wanted = needsRawMouse(form_.model());

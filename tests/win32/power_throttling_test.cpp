@@ -25,8 +25,7 @@ BOOL answer = TRUE;
 BOOL WINAPI recordRequest(HANDLE process, PROCESS_INFORMATION_CLASS kind, LPVOID information,
                           DWORD size) {
   const auto* state = static_cast<const PROCESS_POWER_THROTTLING_STATE*>(information);
-  requests.push_back(
-      {process, kind, size, state->Version, state->ControlMask, state->StateMask});
+  requests.push_back({process, kind, size, state->Version, state->ControlMask, state->StateMask});
   return answer;
 }
 
