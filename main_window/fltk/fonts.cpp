@@ -3,11 +3,14 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "main_window/fltk/font_families.h"
 #include "main_window/screen_units.h"
 
 namespace pressomat::fltk_view {
@@ -19,23 +22,15 @@ using layout::Kind;
 // FLTK's font slots from here on are free for the program.
 Fl_Font nextFreeSlot = FL_FREE_FONT;
 
-bool installed(std::string_view family) {
-  static const int count = Fl::set_fonts(nullptr);
-  for (int i = 0; i < count; ++i) {
-    // Xft names carry a style letter first: ' ' plain, 'B' bold, ...
-    const char* name = Fl::get_font(static_cast<Fl_Font>(i));
-    if (name && name[0] != '\0' && family == std::string_view(name + 1)) return true;
-  }
-  return false;
-}
-
 // Families to try for a design face, best first; "sans" is always there.
 std::vector<std::string> candidates(std::string_view face) {
   std::vector<std::string> list;
-  if (installed(face)) list.emplace_back(face);
-  if (face == "Arial" && installed("Liberation Sans")) list.emplace_back("Liberation Sans");
+  if (fontFamilyInstalled(face)) list.emplace_back(face);
+  if (face == "Arial" && fontFamilyInstalled("Liberation Sans")) {
+    list.emplace_back("Liberation Sans");
+  }
   for (const char* narrow : {"DejaVu Sans Condensed", "Liberation Sans Narrow"}) {
-    if (installed(narrow)) list.emplace_back(narrow);
+    if (fontFamilyInstalled(narrow)) list.emplace_back(narrow);
   }
   list.emplace_back("sans");
   return list;
@@ -73,6 +68,25 @@ bool sameFont(const layout::Font& a, const layout::Font& b) {
   return a.face == b.face && a.points == b.points && a.bold == b.bold;
 }
 
+bool allFit(const layout::Font& design, Fl_Font face, Fl_Fontsize size, unsigned dpi) {
+  for (const Control& c : layout::kControls) {
+    const bool drawn = sameFont(c.font, design) && !c.caption.empty();
+    if (drawn && !fits(c, face, size, dpi)) return false;
+  }
+  return true;
+}
+
+// The largest size from `largest` down to `smallest` at which every caption
+// in the design font fits. Each size tried opens a font that FLTK keeps
+// open for good, so the range is kept to the sizes that can matter.
+std::optional<Fl_Fontsize> largestFitting(const layout::Font& design, Fl_Font face,
+                                          Fl_Fontsize largest, Fl_Fontsize smallest, unsigned dpi) {
+  for (Fl_Fontsize size = largest; size >= smallest; --size) {
+    if (allFit(design, face, size, dpi)) return size;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 FontBook::FontBook(unsigned dpi) {
@@ -84,20 +98,19 @@ FontBook::FontBook(unsigned dpi) {
     const layout::Font& design = control.font;
     // Points are 1/72 inch.
     const auto designSize = static_cast<Fl_Fontsize>(std::lround(design.points * dpi / 72.0));
+    const Fl_Fontsize smallest = std::min(designSize, scaleFromDesign(6, dpi));
     ChosenFont best{FL_HELVETICA, 0};
     for (const std::string& family : candidates(design.face)) {
       const Fl_Font slot = slotFor(family, design.bold);
-      Fl_Fontsize size = designSize;
-      auto allFit = [&] {
-        for (const Control& c : layout::kControls) {
-          const bool drawn = sameFont(c.font, design) && !c.caption.empty();
-          if (drawn && !fits(c, slot, size, dpi)) return false;
-        }
-        return true;
-      };
-      while (size > scaleFromDesign(6, dpi) && !allFit()) --size;
-      if (size > best.size) best = {slot, size};
-      if (size == designSize) break;
+      if (best.size == 0) {
+        // The first family is taken, at the smallest size if nothing fits.
+        best = {slot,
+                largestFitting(design, slot, designSize, smallest + 1, dpi).value_or(smallest)};
+      } else if (const auto size = largestFitting(design, slot, designSize, best.size + 1, dpi)) {
+        // A later one only where it fits larger.
+        best = {slot, *size};
+      }
+      if (best.size == designSize) break;
     }
     entries_.push_back({design, best});
   }
