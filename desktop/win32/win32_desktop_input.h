@@ -2,9 +2,8 @@
 // from the user's own hand (UserButtonWatch) where the hook is available.
 #pragma once
 
-#include <array>
-
 #include "desktop/desktop_input.h"
+#include "desktop/win32/re_press_guard.h"
 #include "desktop/win32/user_button_watch.h"
 
 namespace pressomat::win32 {
@@ -20,9 +19,10 @@ class Win32DesktopInput final : public DesktopInput {
 
  private:
   UserButtonWatch userButtons_;
-  // Per button (left, middle, right): whether our last event was a release,
-  // that is, whether a press now re-presses a button the user was holding.
-  std::array<bool, 3> lastSentWasRelease_{};
+  // A re-press of a button the user let go of meanwhile is ended at once.
+  // The hook sees the user's release before the system does, so a release
+  // it has not seen yet comes after our press.
+  RePressGuard rePresses_;
 };
 
 }  // namespace pressomat::win32

@@ -3,10 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,48 +40,28 @@ Fl_Font slotFor(const std::string& family, bool bold) {
   return slot;
 }
 
-// Room the control leaves for its caption at `dpi`, in pixels: the design's
-// margins, in design pixels, scale with the box.
-bool fits(const Control& c, Fl_Font face, Fl_Fontsize size, unsigned dpi) {
-  const PixelRect box = pixelRect(c.left, c.top, c.width, c.height, dpi);
-  const int w = box.width, h = box.height;
+// The room a caption takes in its control at this font and size, at
+// `dpi`: FLTK's push button keeps 4 design pixels at each side and 2 above
+// and below, a check box or an option draws its mark (as wide as the font
+// is tall, and a gap) left of the caption, a sunken box has a 2 pixel edge.
+// FLTK's line height leaves room that a single line may spill into its
+// box's edges.
+caption_fit::Extent roomTaken(const Control& c, Fl_Font face, Fl_Fontsize size,
+                              const PixelRect& box, unsigned dpi) {
   const auto margin = [dpi](int designPixels) { return scaleFromDesign(designPixels, dpi); };
   const std::string caption(c.caption);
   fl_font(face, size);
-  int textW = c.wordWrap ? w : 0, textH = 0;
+  int textW = c.wordWrap ? box.width : 0, textH = 0;
   fl_measure(caption.c_str(), textW, textH, 0);
   switch (c.kind) {
-    case Kind::pushCheckBox: return textW <= w - margin(8) && textH <= h - margin(4);
+    case Kind::pushCheckBox: return {textW + margin(8), textH + margin(4)};
     case Kind::checkBox:
-    case Kind::optionButton: return textW <= w - (size + margin(4)) && textH <= h + margin(2);
+    case Kind::optionButton: return {textW + size + margin(4), textH - margin(2)};
     case Kind::label:
-      return c.wordWrap ? textH <= h
-                        : textW <= w - (c.sunkenBorder ? margin(4) : 0) && textH <= h + margin(2);
-    default: return true;
+      if (c.wordWrap) return {textW, textH};
+      return {textW + (c.sunkenBorder ? margin(4) : 0), textH - margin(2)};
+    default: return {};
   }
-}
-
-bool sameFont(const layout::Font& a, const layout::Font& b) {
-  return a.face == b.face && a.points == b.points && a.bold == b.bold;
-}
-
-bool allFit(const layout::Font& design, Fl_Font face, Fl_Fontsize size, unsigned dpi) {
-  for (const Control& c : layout::kControls) {
-    const bool drawn = sameFont(c.font, design) && !c.caption.empty();
-    if (drawn && !fits(c, face, size, dpi)) return false;
-  }
-  return true;
-}
-
-// The largest size from `largest` down to `smallest` at which every caption
-// in the design font fits. Each size tried opens a font that FLTK keeps
-// open for good, so the range is kept to the sizes that can matter.
-std::optional<Fl_Fontsize> largestFitting(const layout::Font& design, Fl_Font face,
-                                          Fl_Fontsize largest, Fl_Fontsize smallest, unsigned dpi) {
-  for (Fl_Fontsize size = largest; size >= smallest; --size) {
-    if (allFit(design, face, size, dpi)) return size;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -92,25 +69,25 @@ std::optional<Fl_Fontsize> largestFitting(const layout::Font& design, Fl_Font fa
 FontBook::FontBook(unsigned dpi) {
   for (const Control& control : layout::kControls) {
     bool known = false;
-    for (const Entry& e : entries_) known = known || sameFont(e.design, control.font);
+    for (const Entry& e : entries_)
+      known = known || caption_fit::sameMetrics(e.design, control.font);
     if (known) continue;
 
     const layout::Font& design = control.font;
-    // Points are 1/72 inch.
-    const auto designSize = static_cast<Fl_Fontsize>(std::lround(design.points * dpi / 72.0));
-    const Fl_Fontsize smallest = std::min(designSize, scaleFromDesign(6, dpi));
+    const int designSize = caption_fit::designSize(design, dpi);
     ChosenFont best{FL_HELVETICA, 0};
     for (const std::string& family : candidates(design.face)) {
       const Fl_Font slot = slotFor(family, design.bold);
-      if (best.size == 0) {
-        // The first family is taken, at the smallest size if nothing fits.
-        best = {slot,
-                largestFitting(design, slot, designSize, smallest + 1, dpi).value_or(smallest)};
-      } else if (const auto size = largestFitting(design, slot, designSize, best.size + 1, dpi)) {
-        // A later one only where it fits larger.
-        best = {slot, *size};
-      }
-      if (best.size == designSize) break;
+      // Each size measured opens a font that FLTK keeps open for good, so a
+      // later family is measured only at sizes that would beat the best.
+      const int floor = best.size;
+      const auto measure = [slot, dpi, floor](const Control& c, int size, const PixelRect& box) {
+        if (size <= floor) return caption_fit::Extent{box.width + 1, box.height + 1};
+        return roomTaken(c, slot, static_cast<Fl_Fontsize>(size), box, dpi);
+      };
+      const auto size = static_cast<Fl_Fontsize>(caption_fit::fittedSize(design, dpi, measure));
+      if (size > best.size) best = {slot, size};
+      if (size == designSize) break;
     }
     entries_.push_back({design, best});
   }
@@ -118,7 +95,7 @@ FontBook::FontBook(unsigned dpi) {
 
 ChosenFont FontBook::fontFor(const layout::Control& control) const {
   for (const Entry& e : entries_) {
-    if (sameFont(e.design, control.font)) return e.chosen;
+    if (caption_fit::sameMetrics(e.design, control.font)) return e.chosen;
   }
   return {FL_HELVETICA, 11};
 }

@@ -287,6 +287,34 @@ TEST(WindowsProgram, ClosingWritesTheSixChoicesMadeInTheWindow) {
   EXPECT_EQ(*settings, expected);
 }
 
+TEST(WindowsProgram, TheSessionsEndSavesTheChoicesAndEndsTheProgram) {
+  WineSession session;
+  ChildProcess& program = session.startProgram();
+  const ProbedWindow window = session.waitForWindow(
+      [](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  ASSERT_TRUE(window.visible);
+  for (const char* text : {"Middle Click", "Auto-Click On/Off"}) {
+    const ProbedControl* control = window.control(text);
+    ASSERT_NE(control, nullptr) << text;
+    clickControl(session, *control);
+  }
+  const auto modeChosen = [](const ProbedWindow& w) {
+    const ProbedControl* mode = w.control("Auto-Click On/Off");
+    return mode != nullptr && mode->checked == 1;
+  };
+  ASSERT_TRUE(modeChosen(session.waitForWindow(modeChosen, 10s)));
+
+  // As a log-off does: WM_QUERYENDSESSION and WM_ENDSESSION to every window.
+  const RunResult ended = session.wine({"wineboot", "--end-session"});
+  EXPECT_EQ(ended.exitCode, 0) << ended.output;
+  EXPECT_TRUE(program.waitFor(20s).has_value()) << "the program outlived the session";
+  const auto settings = session.readSettings();
+  ASSERT_TRUE(settings.has_value()) << "nothing was saved";
+  const Settings expected = {{"LeftButton", "0"}, {"MiddleButton", "1"}, {"RightButton", "0"},
+                             {"DblClick", "0"},   {"Delay", "1"},       {"Option", "2"}};
+  EXPECT_EQ(*settings, expected);
+}
+
 // ---- clicking --------------------------------------------------------------
 
 TEST(WindowsProgram, AutoClickOnOffLatchesAndFollowsScrollLockAndCtrl) {
@@ -333,6 +361,19 @@ TEST(WindowsProgram, AutoClickOnOffLatchesAndFollowsScrollLockAndCtrl) {
   const std::size_t unlatched = eventCount(session);
   std::this_thread::sleep_for(700ms);
   EXPECT_EQ(eventCount(session), unlatched) << "the second click did not unlatch";
+
+  // Every click is a press and then its release, the program's and the
+  // user's alike: neither stream has a release without a press before it,
+  // and each ends released. (The program's first click comes while the
+  // user still holds the press that latched it.)
+  for (const EventSource source : {EventSource::program, EventSource::user}) {
+    const auto events = session.recorderEvents(source);
+    SCOPED_TRACE(describe(session.recorderEvents()));
+    const char* whose = source == EventSource::user ? "the user's" : "the program's";
+    ASSERT_EQ(events.size() % 2, 0u) << whose << " events end with a press";
+    for (std::size_t i = 0; i < events.size(); ++i)
+      ASSERT_EQ(events[i].press, i % 2 == 0) << "at event " << i << " of " << whose;
+  }
 }
 
 class ClickWhileDown : public ::testing::TestWithParam<bool> {};
