@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window/fltk/font_families.h"
 #include "main_window/screen_units.h"
 
 namespace pressomat::fltk_view {
@@ -18,23 +19,15 @@ using layout::Kind;
 // FLTK's font slots from here on are free for the program.
 Fl_Font nextFreeSlot = FL_FREE_FONT;
 
-bool installed(std::string_view family) {
-  static const int count = Fl::set_fonts(nullptr);
-  for (int i = 0; i < count; ++i) {
-    // Xft names carry a style letter first: ' ' plain, 'B' bold, ...
-    const char* name = Fl::get_font(static_cast<Fl_Font>(i));
-    if (name && name[0] != '\0' && family == std::string_view(name + 1)) return true;
-  }
-  return false;
-}
-
 // Families to try for a design face, best first; "sans" is always there.
 std::vector<std::string> candidates(std::string_view face) {
   std::vector<std::string> list;
-  if (installed(face)) list.emplace_back(face);
-  if (face == "Arial" && installed("Liberation Sans")) list.emplace_back("Liberation Sans");
+  if (fontFamilyInstalled(face)) list.emplace_back(face);
+  if (face == "Arial" && fontFamilyInstalled("Liberation Sans")) {
+    list.emplace_back("Liberation Sans");
+  }
   for (const char* narrow : {"DejaVu Sans Condensed", "Liberation Sans Narrow"}) {
-    if (installed(narrow)) list.emplace_back(narrow);
+    if (fontFamilyInstalled(narrow)) list.emplace_back(narrow);
   }
   list.emplace_back("sans");
   return list;
@@ -85,7 +78,11 @@ FontBook::FontBook(unsigned dpi) {
     ChosenFont best{FL_HELVETICA, 0};
     for (const std::string& family : candidates(design.face)) {
       const Fl_Font slot = slotFor(family, design.bold);
-      const auto measure = [slot, dpi](const Control& c, int size, const PixelRect& box) {
+      // Each size measured opens a font that FLTK keeps open for good, so a
+      // later family is measured only at sizes that would beat the best.
+      const int floor = best.size;
+      const auto measure = [slot, dpi, floor](const Control& c, int size, const PixelRect& box) {
+        if (size <= floor) return caption_fit::Extent{box.width + 1, box.height + 1};
         return roomTaken(c, slot, static_cast<Fl_Fontsize>(size), box, dpi);
       };
       const auto size = static_cast<Fl_Fontsize>(caption_fit::fittedSize(design, dpi, measure));
