@@ -12,9 +12,10 @@ struct ButtonFlags {
   std::atomic<bool> pressedSinceQuery{false};
 };
 
-// A hook procedure gets no context pointer, so the flags it keeps live here.
-// One watch per process; the program makes exactly one.
+// A hook procedure gets no context pointer, so the flags it keeps and whom
+// it tells live here. One watch per process; the program makes exactly one.
 std::array<ButtonFlags, 3> userButtons;
+const std::function<void()>* userButtonListener = nullptr;
 
 enum Slot { slotLeft = 0, slotMiddle = 1, slotRight = 2, slotNone = -1 };
 
@@ -31,6 +32,7 @@ void noteButton(Slot slot, bool down) {
   ButtonFlags& flags = userButtons[static_cast<std::size_t>(slot)];
   flags.down = down;
   if (down) flags.pressedSinceQuery = true;
+  if (userButtonListener != nullptr && *userButtonListener) (*userButtonListener)();
 }
 
 LRESULT CALLBACK onLowLevelMouse(int code, WPARAM message, LPARAM data) {
@@ -53,7 +55,13 @@ LRESULT CALLBACK onLowLevelMouse(int code, WPARAM message, LPARAM data) {
 
 }  // namespace
 
-UserButtonWatch::UserButtonWatch() {
+void UserButtonWatch::start() {
+  if (active_) return;
+  for (ButtonFlags& flags : userButtons) {
+    flags.down = false;
+    flags.pressedSinceQuery = false;
+  }
+  userButtonListener = &listener_;
   // A plain event rather than std::promise, whose error machinery costs the
   // program more than the whole window.
   const HANDLE settled = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -79,9 +87,11 @@ UserButtonWatch::UserButtonWatch() {
   active_ = hooked;
 }
 
-UserButtonWatch::~UserButtonWatch() {
+void UserButtonWatch::stop() {
   if (active_) PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
   if (thread_.joinable()) thread_.join();
+  active_ = false;
+  userButtonListener = nullptr;
 }
 
 bool UserButtonWatch::watches(std::int32_t virtualKey) { return slotOfKey(virtualKey) != slotNone; }

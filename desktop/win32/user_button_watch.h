@@ -2,10 +2,15 @@
 // skips injected events. The system's key state cannot tell our synthetic
 // release/press from the user's hand, so a button we re-press would read as
 // still held after the user let it go; this watch reads only the hand.
+//
+// A low-level mouse hook makes every mouse event of the desktop, moves
+// included, wait for this process, so it is installed only while the
+// clicker can use it and taken out otherwise.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <thread>
 
 #include "desktop/desktop_input.h"
@@ -14,14 +19,22 @@ namespace pressomat::win32 {
 
 class UserButtonWatch {
  public:
-  // Installs the hook on a thread of its own, so the hook is answered at
-  // once even while the window's thread sleeps between doubled clicks.
-  UserButtonWatch();
-  ~UserButtonWatch();
+  UserButtonWatch() = default;
+  ~UserButtonWatch() { stop(); }
   UserButtonWatch(const UserButtonWatch&) = delete;
   UserButtonWatch& operator=(const UserButtonWatch&) = delete;
 
-  // False when the hook could not be installed.
+  // Installs the hook on a thread of its own, so the hook is answered at
+  // once even while the window's thread sleeps between doubled clicks. The
+  // buttons start up: what the user held before is not known.
+  void start();
+  // Takes the hook out.
+  void stop();
+  // Hears each of the user's button events, on the hook's thread, after
+  // the watch took it in. Set it while the watch is stopped.
+  void onUserButton(std::function<void()> listener) { listener_ = std::move(listener); }
+
+  // False while the hook is not installed.
   bool active() const { return active_; }
   static bool watches(std::int32_t virtualKey);
   // The user's button in the form of GetAsyncKeyState: held bit, and the
@@ -36,6 +49,7 @@ class UserButtonWatch {
   std::thread thread_;
   std::atomic<unsigned long> threadId_{0};
   bool active_ = false;
+  std::function<void()> listener_;
 };
 
 }  // namespace pressomat::win32

@@ -47,18 +47,25 @@ bool Win32DesktopInput::mouse_event(std::int32_t flags, std::int32_t dx, std::in
                 static_cast<DWORD>(data), static_cast<ULONG_PTR>(extraInfo));
   const std::optional<ButtonEvent> event = buttonEventOf(flags);
   if (!event) return true;
-  const bool rePress = event->press && lastSentWasRelease_[event->slot];
-  lastSentWasRelease_[event->slot] = !event->press;
-  // A re-press stands for the user's held button. If the user let go of it
-  // between our release and this press, our press would keep the button
-  // down for good: end it at once. The hook sees the user's release before
-  // the system does, so a release it has not seen yet comes after our press.
-  if (rePress && userButtons_.active() && !userButtons_.held(event->virtualKey)) {
+  if (!event->press) {
+    rePresses_.released(event->slot);
+    return true;
+  }
+  // Without the hook the user's hand is unknown: a re-press is left alone.
+  const bool userHolds = !userButtons_.active() || userButtons_.held(event->virtualKey);
+  if (rePresses_.pressedNeedsRelease(event->slot, userHolds)) {
     ::mouse_event(static_cast<DWORD>(event->releaseFlag), static_cast<DWORD>(dx),
                   static_cast<DWORD>(dy), 0, 0);
-    lastSentWasRelease_[event->slot] = true;
   }
   return true;
+}
+
+void Win32DesktopInput::watchUserButtons(bool on) {
+  if (on) {
+    userButtons_.start();
+  } else {
+    userButtons_.stop();
+  }
 }
 
 bool Win32DesktopInput::Sleep(std::int32_t milliseconds) {

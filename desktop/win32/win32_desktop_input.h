@@ -1,10 +1,12 @@
 // DesktopInput on the real Win32 calls. The three mouse buttons are read
-// from the user's own hand (UserButtonWatch) where the hook is available.
+// from the user's own hand (UserButtonWatch) while it watches them, else
+// from the system's key state.
 #pragma once
 
-#include <array>
+#include <functional>
 
 #include "desktop/desktop_input.h"
+#include "desktop/win32/re_press_guard.h"
 #include "desktop/win32/user_button_watch.h"
 
 namespace pressomat::win32 {
@@ -18,11 +20,19 @@ class Win32DesktopInput final : public DesktopInput {
   bool Sleep(std::int32_t milliseconds) override;
   bool ShellExecuteA(const std::string& file, std::int32_t showCommand) override;
 
+  // Whether the user's hand is watched; only re-clicks of held buttons need
+  // it.
+  void watchUserButtons(bool on);
+  // Hears each of the user's button events while watched, on another
+  // thread. Set it before the first watch.
+  void onUserButton(std::function<void()> listener) { userButtons_.onUserButton(std::move(listener)); }
+
  private:
   UserButtonWatch userButtons_;
-  // Per button (left, middle, right): whether our last event was a release,
-  // that is, whether a press now re-presses a button the user was holding.
-  std::array<bool, 3> lastSentWasRelease_{};
+  // A re-press of a button the user let go of meanwhile is ended at once.
+  // The hook sees the user's release before the system does, so a release
+  // it has not seen yet comes after our press.
+  RePressGuard rePresses_;
 };
 
 }  // namespace pressomat::win32

@@ -3,11 +3,11 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "main_window/fltk/font_families.h"
 #include "main_window/screen_units.h"
 
 namespace pressomat::fltk_view {
@@ -19,23 +19,15 @@ using layout::Kind;
 // FLTK's font slots from here on are free for the program.
 Fl_Font nextFreeSlot = FL_FREE_FONT;
 
-bool installed(std::string_view family) {
-  static const int count = Fl::set_fonts(nullptr);
-  for (int i = 0; i < count; ++i) {
-    // Xft names carry a style letter first: ' ' plain, 'B' bold, ...
-    const char* name = Fl::get_font(static_cast<Fl_Font>(i));
-    if (name && name[0] != '\0' && family == std::string_view(name + 1)) return true;
-  }
-  return false;
-}
-
 // Families to try for a design face, best first; "sans" is always there.
 std::vector<std::string> candidates(std::string_view face) {
   std::vector<std::string> list;
-  if (installed(face)) list.emplace_back(face);
-  if (face == "Arial" && installed("Liberation Sans")) list.emplace_back("Liberation Sans");
+  if (fontFamilyInstalled(face)) list.emplace_back(face);
+  if (face == "Arial" && fontFamilyInstalled("Liberation Sans")) {
+    list.emplace_back("Liberation Sans");
+  }
   for (const char* narrow : {"DejaVu Sans Condensed", "Liberation Sans Narrow"}) {
-    if (installed(narrow)) list.emplace_back(narrow);
+    if (fontFamilyInstalled(narrow)) list.emplace_back(narrow);
   }
   list.emplace_back("sans");
   return list;
@@ -48,29 +40,28 @@ Fl_Font slotFor(const std::string& family, bool bold) {
   return slot;
 }
 
-// Room the control leaves for its caption at `dpi`, in pixels: the design's
-// margins, in design pixels, scale with the box.
-bool fits(const Control& c, Fl_Font face, Fl_Fontsize size, unsigned dpi) {
-  const PixelRect box = pixelRect(c.left, c.top, c.width, c.height, dpi);
-  const int w = box.width, h = box.height;
+// The room a caption takes in its control at this font and size, at
+// `dpi`: FLTK's push button keeps 4 design pixels at each side and 2 above
+// and below, a check box or an option draws its mark (as wide as the font
+// is tall, and a gap) left of the caption, a sunken box has a 2 pixel edge.
+// FLTK's line height leaves room that a single line may spill into its
+// box's edges.
+caption_fit::Extent roomTaken(const Control& c, Fl_Font face, Fl_Fontsize size,
+                              const PixelRect& box, unsigned dpi) {
   const auto margin = [dpi](int designPixels) { return scaleFromDesign(designPixels, dpi); };
   const std::string caption(c.caption);
   fl_font(face, size);
-  int textW = c.wordWrap ? w : 0, textH = 0;
+  int textW = c.wordWrap ? box.width : 0, textH = 0;
   fl_measure(caption.c_str(), textW, textH, 0);
   switch (c.kind) {
-    case Kind::pushCheckBox: return textW <= w - margin(8) && textH <= h - margin(4);
+    case Kind::pushCheckBox: return {textW + margin(8), textH + margin(4)};
     case Kind::checkBox:
-    case Kind::optionButton: return textW <= w - (size + margin(4)) && textH <= h + margin(2);
+    case Kind::optionButton: return {textW + size + margin(4), textH - margin(2)};
     case Kind::label:
-      return c.wordWrap ? textH <= h
-                        : textW <= w - (c.sunkenBorder ? margin(4) : 0) && textH <= h + margin(2);
-    default: return true;
+      if (c.wordWrap) return {textW, textH};
+      return {textW + (c.sunkenBorder ? margin(4) : 0), textH - margin(2)};
+    default: return {};
   }
-}
-
-bool sameFont(const layout::Font& a, const layout::Font& b) {
-  return a.face == b.face && a.points == b.points && a.bold == b.bold;
 }
 
 }  // namespace
@@ -78,24 +69,23 @@ bool sameFont(const layout::Font& a, const layout::Font& b) {
 FontBook::FontBook(unsigned dpi) {
   for (const Control& control : layout::kControls) {
     bool known = false;
-    for (const Entry& e : entries_) known = known || sameFont(e.design, control.font);
+    for (const Entry& e : entries_)
+      known = known || caption_fit::sameMetrics(e.design, control.font);
     if (known) continue;
 
     const layout::Font& design = control.font;
-    // Points are 1/72 inch.
-    const auto designSize = static_cast<Fl_Fontsize>(std::lround(design.points * dpi / 72.0));
+    const int designSize = caption_fit::designSize(design, dpi);
     ChosenFont best{FL_HELVETICA, 0};
     for (const std::string& family : candidates(design.face)) {
       const Fl_Font slot = slotFor(family, design.bold);
-      Fl_Fontsize size = designSize;
-      auto allFit = [&] {
-        for (const Control& c : layout::kControls) {
-          const bool drawn = sameFont(c.font, design) && !c.caption.empty();
-          if (drawn && !fits(c, slot, size, dpi)) return false;
-        }
-        return true;
+      // Each size measured opens a font that FLTK keeps open for good, so a
+      // later family is measured only at sizes that would beat the best.
+      const int floor = best.size;
+      const auto measure = [slot, dpi, floor](const Control& c, int size, const PixelRect& box) {
+        if (size <= floor) return caption_fit::Extent{box.width + 1, box.height + 1};
+        return roomTaken(c, slot, static_cast<Fl_Fontsize>(size), box, dpi);
       };
-      while (size > scaleFromDesign(6, dpi) && !allFit()) --size;
+      const auto size = static_cast<Fl_Fontsize>(caption_fit::fittedSize(design, dpi, measure));
       if (size > best.size) best = {slot, size};
       if (size == designSize) break;
     }
@@ -105,7 +95,7 @@ FontBook::FontBook(unsigned dpi) {
 
 ChosenFont FontBook::fontFor(const layout::Control& control) const {
   for (const Entry& e : entries_) {
-    if (sameFont(e.design, control.font)) return e.chosen;
+    if (caption_fit::sameMetrics(e.design, control.font)) return e.chosen;
   }
   return {FL_HELVETICA, 11};
 }

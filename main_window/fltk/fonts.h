@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "main_window/caption_fit.h"
 #include "main_window/layout.h"
 
 namespace pressomat::fltk_view {

@@ -19,6 +19,7 @@
 #include "main_window/fltk/desktop_event_pump.h"
 #include "main_window/fltk/fltk_view.h"
 #include "main_window/fltk/linux_platform_services.h"
+#include "main_window/fltk/open_display.h"
 #include "main_window/fltk/program_end.h"
 #include "main_window/fltk/timer1.h"
 #include "main_window/form_auto_click.h"
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
 
   // The window is an X11 window in either case: under Wayland through
   // XWayland.
-  fl_open_display();
+  fltk_view::openDisplay();
   StartedDesktop started = startDesktop(
       chooseInputBackend(line.input, std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE")));
   if (!started.backend) return 1;

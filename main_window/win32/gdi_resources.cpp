@@ -1,8 +1,5 @@
 #include "main_window/win32/gdi_resources.h"
 
-#include <cmath>
-
-#include "desktop/win32/wide_text.h"
 #include "main_window/win32/resource_ids.h"
 
 namespace pressomat::win32 {
@@ -54,20 +51,15 @@ void GdiResources::dropFonts() {
 void GdiResources::setDpi(unsigned dpi) {
   if (dpi == dpi_) return;
   dropFonts();
+  sizes_.reset();
   dpi_ = dpi;
 }
 
 HFONT GdiResources::font(const layout::Font& wanted) {
   for (const CachedFont& cached : fonts_)
     if (sameFont(cached.wanted, wanted)) return cached.handle;
-  // Points to pixels: a negative height asks for the character height.
-  const int hundredthsOfPoint = static_cast<int>(std::lround(wanted.points * 100));
-  const int height = -MulDiv(hundredthsOfPoint, static_cast<int>(dpi_), 7200);
-  const std::wstring face = widen(wanted.face);
-  HFONT handle = CreateFontW(height, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                             wanted.underline ? TRUE : FALSE, FALSE, ANSI_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+  if (!sizes_) sizes_.emplace(dpi_);
+  HFONT handle = createLayoutFont(wanted, sizes_->sizeOf(wanted));
   if (handle == nullptr) handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   else fonts_.push_back({wanted, handle});
   return handle;

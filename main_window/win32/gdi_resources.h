@@ -1,12 +1,15 @@
 // The fonts, brushes and pictures that the window draws with, made from the
-// layout table at the window's DPI and freed with it.
+// layout table at the window's DPI and freed with it. Fonts come at the
+// size that keeps their captions whole on this system.
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
 #include "main_window/layout.h"
+#include "main_window/win32/fitted_font_sizes.h"
 
 namespace pressomat::win32 {
 
@@ -19,7 +22,8 @@ class GdiResources {
   GdiResources(const GdiResources&) = delete;
   GdiResources& operator=(const GdiResources&) = delete;
 
-  // Fonts are made for one DPI; a new DPI drops the old ones.
+  // Fonts are made for one DPI; a new DPI drops the old ones and fits the
+  // captions again.
   void setDpi(unsigned dpi);
   HFONT font(const layout::Font& font);
   HBRUSH brush(layout::Colour colour);
@@ -38,6 +42,7 @@ class GdiResources {
   void dropFonts();
 
   unsigned dpi_ = 96;
+  std::optional<FittedFontSizes> sizes_;  // measured when a font is first asked for
   std::vector<CachedFont> fonts_;
   std::vector<CachedBrush> brushes_;
   HBITMAP mouse_ = nullptr;

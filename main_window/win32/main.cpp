@@ -4,9 +4,13 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <vector>
+
 #include "desktop/win32/win32_desktop_input.h"
+#include "main_window/click_while_held_watcher.h"
 #include "main_window/form_auto_click.h"
 #include "main_window/win32/main_window_view.h"
+#include "main_window/win32/power_throttling.h"
 #include "main_window/win32/win32_platform_services.h"
 #include "settings/win32/registry_settings_store.h"
 
@@ -20,8 +24,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   pressomat::win32::Win32PlatformServices platform;
   pressomat::win32::RegistrySettingsStore store;
   pressomat::formAutoClick form(desktop, platform, store);
-  pressomat::win32::MainWindowView view(instance, form.model());
+  pressomat::win32::MainWindowView view(instance, form);
+  const pressomat::win32::PowerThrottlingWhileStarted power(
+      form.model(), pressomat::win32::lookUpSetProcessInformation());
   if (!view.create()) return 1;
+  // The user's buttons are watched only where a held button clicks; each
+  // of their events ends Timer1's rest.
+  desktop.onUserButton(view.userInputNotice());
+  const pressomat::ClickWhileHeldWatcher watchWhileHeld(
+      form.model(), [&desktop](const std::vector<int>& buttons) {
+        desktop.watchUserButtons(!buttons.empty());
+      });
 
   // Another instance ends the program inside the load step, before the
   // window was ever shown.

@@ -1,13 +1,8 @@
 #include "main_window/win32/main_window_view.h"
 
-#include <commctrl.h>
-
-#include <utility>
-#include <vector>
-
-#include "click_engine/click_engine.h"
 #include "desktop/win32/wide_text.h"
 #include "main_window/win32/dpi.h"
+#include "main_window/win32/raw_input.h"
 #include "main_window/win32/resource_ids.h"
 
 #ifndef WM_DPICHANGED
@@ -24,66 +19,7 @@ constexpr wchar_t kWindowClass[] = L"formAutoClick";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
 constexpr UINT kTickMessage = WM_APP + 1;
-constexpr int kFirstControlId = 100;
-
-// A push-like box with a face colour of its own is drawn by us: the themed
-// push button ignores any face colour it is given.
-bool drawnByUs(const layout::Control& control) {
-  if (control.kind == Kind::pushCheckBox)
-    return control.back.system != layout::SystemColour::buttonFace;
-  return control.kind == Kind::label && control.transparent;
-}
-
-bool hasWindow(const layout::Control& control) {
-  return control.kind != Kind::shape && control.kind != Kind::picture;
-}
-
-DWORD labelStyle(const layout::Control& label) {
-  DWORD style = SS_NOPREFIX;
-  if (label.model) style |= SS_NOTIFY;  // its clicks go to the model
-  if (drawnByUs(label)) return style | SS_OWNERDRAW;
-  if (label.align == layout::Align::right) return style | SS_RIGHT;
-  return style | (label.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP);
-}
-
-struct ControlClass {
-  const wchar_t* className;
-  DWORD style;
-  DWORD exStyle;
-};
-
-ControlClass classOf(const layout::Control& control) {
-  // Every control but the later options starts a group, so the arrow keys
-  // move only within the option group.
-  const DWORD group = WS_GROUP;
-  switch (control.kind) {
-    case Kind::pushCheckBox:
-      return {WC_BUTTONW,
-              group | WS_TABSTOP |
-                  (drawnByUs(control) ? DWORD{BS_OWNERDRAW} : DWORD{BS_3STATE | BS_PUSHLIKE}),
-              0};
-    case Kind::checkBox: return {WC_BUTTONW, group | WS_TABSTOP | BS_3STATE, 0};
-    case Kind::optionButton:
-      return {WC_BUTTONW, DWORD{BS_RADIOBUTTON} | (control.index == 0 ? group : 0u), 0};
-    case Kind::hScrollBar: return {WC_SCROLLBARW, group | WS_TABSTOP | SBS_HORZ, 0};
-    case Kind::label:
-      return {WC_STATICW, group | labelStyle(control),
-              control.sunkenBorder ? DWORD{WS_EX_CLIENTEDGE} : 0u};
-    case Kind::picture:
-    case Kind::shape: break;
-  }
-  return {WC_STATICW, 0, 0};
-}
-
-// The controls that have windows: Windows moves the focus in the order in
-// which the controls were made, so those that take it come first, in the Tab
-// order. The labels overlap none of them.
-std::vector<std::size_t> creationOrder() {
-  std::vector<std::size_t> order(layout::kTabOrder.begin(), layout::kTabOrder.end());
-  for (std::size_t i = 0; i < kControls.size(); ++i)
-    if (hasWindow(kControls[i]) && !layout::takesFocus(kControls[i].kind)) order.push_back(i);
-  return order;
-}
+constexpr UINT kUserInputMessage = WM_APP + 2;
 
 RECT designClientRect(unsigned dpi) {
   return RECT{0, 0, twipsToPixels(layout::kClientWidth, dpi),
@@ -96,14 +32,23 @@ HICON loadProgramIcon(HINSTANCE instance, int sizeMetric) {
       LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, size, size, 0));
 }
 
+// A click on a box or an option. An owner-drawn box and an option report the
+// second click of a quick pair as a double click; it is a click all the same.
+bool isClick(WORD code) { return code == BN_CLICKED || code == BN_DBLCLK; }
+
 }  // namespace
 
-MainWindowView::MainWindowView(HINSTANCE instance, WindowModel& model)
-    : instance_(instance), model_(model), gdi_(instance), painter_(gdi_) {}
+MainWindowView::MainWindowView(HINSTANCE instance, formAutoClick& form)
+    : instance_(instance),
+      form_(form),
+      model_(form.model()),
+      mirror_(model_, controls_),
+      gdi_(instance),
+      painter_(gdi_) {}
 
 MainWindowView::~MainWindowView() {
   timer_.reset();
-  model_.removeObserver(this);
+  model_.removeObserver(&mirror_);
   if (window_ != nullptr) DestroyWindow(window_);
 }
 
@@ -120,39 +65,42 @@ bool MainWindowView::create() {
   if (RegisterClassExW(&windowClass) == 0) return false;
 
   const std::wstring caption = widen(model_.window().caption());
-  window_ = CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, 0, 0,
-                            0, 0, nullptr, nullptr, instance_, this);
+  window_ = CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, 0, 0, 0, 0,
+                            nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return false;
-  createControls();
+  controls_.create(window_, instance_, model_);
+  mirror_.setWindow(window_);
   applyDpi(windowDpi(window_));
-  const RECT outer = outerRectForClient(designClientRect(dpi_), kWindowStyle, kWindowExStyle, dpi_);
-  SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  reportOuterSize();
-  model_.addObserver(this);
-  mirrorAll();
+  fitToDesignClientArea(nullptr);
+  model_.addObserver(&mirror_);
+  mirror_.mirrorAll();
   return true;
 }
 
 void MainWindowView::show() {
   shown_ = true;
+  mirror_.windowShown();
   if (model_.window().state() == WindowFrame::kMinimised) {
     // Started by the load step: stay out of the way of the user's work.
     ShowWindow(window_, SW_SHOWMINNOACTIVE);
   } else {
     ShowWindow(window_, SW_SHOWNORMAL);
-    if (auto first = layout::find(ControlId::chkButton, buttonLeft)) SetFocus(controls_[*first]);
+    SetFocus(controls_.handleOf(firstFocus()));
   }
   UpdateWindow(window_);
-  timer_ = std::make_unique<TickTimer>(window_, kTickMessage,
-                                       static_cast<unsigned>(ClickEngine::kTickMs));
+  timer_ = std::make_unique<Timer1>(window_, kTickMessage, form_);
+}
+
+std::function<void()> MainWindowView::userInputNotice() const {
+  return [window = window_] { PostMessageW(window, kUserInputMessage, 0, 0); };
 }
 
 int MainWindowView::runMessageLoop() {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    // Gives the window the dialog keys: Tab, the arrows in the option
-    // group, and the space bar on the focused box.
+    if (takeOptionArrow(message)) continue;
+    // Gives the window the other dialog keys: Tab and Shift+Tab, the space
+    // bar on the focused box, the arrows on the scroll bar.
     if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -160,7 +108,22 @@ int MainWindowView::runMessageLoop() {
   return static_cast<int>(message.wParam);
 }
 
-void MainWindowView::controlChanged(ControlId control, Index index) { mirror(control, index); }
+// An arrow key on an option moves the selection along with the focus. The
+// dialog manager only moves the focus, and whether the option that gets it
+// reports a click differs between Windows versions (Wine's does not).
+bool MainWindowView::takeOptionArrow(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  int direction = 0;
+  if (message.wParam == VK_UP || message.wParam == VK_LEFT) direction = -1;
+  if (message.wParam == VK_DOWN || message.wParam == VK_RIGHT) direction = +1;
+  const std::optional<FocusTarget> from = controls_.focusTargetOf(message.hwnd);
+  if (direction == 0 || !from || !model_.option(from->control, from->index)) return false;
+  const FocusTarget to = optionArrowTarget(*from, direction);
+  // Selected first: an option that gets the focus selected reports nothing.
+  if (OptionButton* option = model_.option(to.control, to.index)) option->userClick();
+  SetFocus(controls_.handleOf(to));
+  return true;
+}
 
 LRESULT CALLBACK MainWindowView::windowProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
@@ -178,126 +141,54 @@ LRESULT CALLBACK MainWindowView::windowProc(HWND window, UINT message, WPARAM wP
 LRESULT MainWindowView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kTickMessage:
-      if (timer_) timer_->tickTaken();
-      model_.tick();
+      if (timer_) timer_->tickArrived();
       return 0;
+    case kUserInputMessage:
+      if (timer_) timer_->inputArrived();
+      return 0;
+    case WM_INPUT:
+      onRawInput(wParam, reinterpret_cast<HRAWINPUT>(lParam));
+      return DefWindowProcW(window_, message, wParam, lParam);  // frees the input
     case WM_COMMAND:
       if (lParam != 0) onCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
-    case WM_HSCROLL:
-      onScroll(LOWORD(wParam));
-      return 0;
+    case WM_HSCROLL: onScroll(LOWORD(wParam)); return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       return onControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_DRAWITEM:
-      onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-      return TRUE;
-    case WM_PAINT:
-      onPaint();
+    case WM_DRAWITEM: onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_PAINT: onPaint(); return 0;
+    case WM_SIZE: onSize(wParam); return 0;
+    case WM_ACTIVATE: onActivate(LOWORD(wParam), HIWORD(wParam) != 0); return 0;
+    case WM_DPICHANGED:
+      onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
-    case WM_SIZE:
-      onSize(wParam);
-      return 0;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        focusOnDeactivate_ = (focus != nullptr && IsChild(window_, focus)) ? focus : nullptr;
-      } else if (HIWORD(wParam) == 0) {
-        HWND focus = focusOnDeactivate_;
-        if (focus == nullptr || !IsWindowEnabled(focus)) {
-          auto first = layout::find(ControlId::chkButton, buttonLeft);
-          focus = first ? controls_[*first] : nullptr;
-        }
-        if (focus != nullptr) SetFocus(focus);
-      }
-      return 0;
-    case WM_DPICHANGED: {
-      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-      applyDpi(HIWORD(wParam));
-      const RECT outer =
-          outerRectForClient(designClientRect(dpi_), kWindowStyle, kWindowExStyle, dpi_);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top, outer.right - outer.left,
-                   outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
-      reportOuterSize();
-      InvalidateRect(window_, nullptr, TRUE);
-      return 0;
-    }
-    case WM_SYSCOLORCHANGE:
-      InvalidateRect(window_, nullptr, TRUE);
-      return 0;
-    case WM_CLOSE:
-      onClose();
-      return 0;
-    case WM_DESTROY:
-      timer_.reset();
-      model_.removeObserver(this);
-      window_ = nullptr;
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+    case WM_SYSCOLORCHANGE: InvalidateRect(window_, nullptr, TRUE); return 0;
+    case WM_QUERYENDSESSION: return TRUE;  // nothing here holds the session's end back
+    case WM_ENDSESSION: onEndSession(wParam != FALSE); return 0;
+    case WM_CLOSE: onClose(); return 0;
+    case WM_DESTROY: onDestroy(); return 0;
+    default: return DefWindowProcW(window_, message, wParam, lParam);
   }
-}
-
-void MainWindowView::createControls() {
-  for (std::size_t i : creationOrder()) {
-    const layout::Control& control = kControls[i];
-    const ControlClass kind = classOf(control);
-    const std::wstring caption = textOf(i);
-    const auto id = static_cast<INT_PTR>(kFirstControlId + static_cast<int>(i));
-    HWND handle = CreateWindowExW(kind.exStyle, kind.className, caption.c_str(),
-                                  WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0, window_,
-                                  reinterpret_cast<HMENU>(id), instance_, nullptr);
-    controls_[i] = handle;
-    if (handle == nullptr) continue;
-    if (control.kind == Kind::hScrollBar) {
-      SCROLLINFO range{};
-      range.cbSize = sizeof range;
-      range.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-      range.nMin = ScrollBar::kMin;
-      range.nMax = ScrollBar::kMax;
-      range.nPos = model_.hsDelay().value();
-      SetScrollInfo(handle, SB_CTL, &range, FALSE);
-    }
-    if (const Label* label = labelOf(control); label != nullptr && !label->toolTipText().empty())
-      addToolTip(handle, *label);
-  }
-}
-
-void MainWindowView::addToolTip(HWND label, const Label& shown) {
-  toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
-                             instance_, nullptr);
-  if (toolTip_ == nullptr) return;
-  toolTipText_ = widen(shown.toolTipText());
-  TOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = window_;
-  tool.uId = reinterpret_cast<UINT_PTR>(label);
-  tool.lpszText = toolTipText_.data();
-  SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void MainWindowView::applyDpi(unsigned dpi) {
   dpi_ = dpi;
   gdi_.setDpi(dpi);
   painter_.setDpi(dpi);
-  placeControls();
+  mirror_.setDpi(dpi);
+  controls_.place(dpi, gdi_);
 }
 
-void MainWindowView::placeControls() {
-  for (std::size_t i = 0; i < kControls.size(); ++i) {
-    HWND handle = controls_[i];
-    if (handle == nullptr) continue;
-    const RECT place = controlRect(kControls[i], dpi_);
-    SetWindowPos(handle, nullptr, place.left, place.top, place.right - place.left,
-                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(gdi_.font(kControls[i].font)),
-                 TRUE);
-  }
+// Sizes the window so its client area is the design's at the window's DPI;
+// at `at`'s top-left corner when given, else where it is.
+void MainWindowView::fitToDesignClientArea(const RECT* at) {
+  const RECT outer = outerRectForClient(designClientRect(dpi_), kWindowStyle, kWindowExStyle, dpi_);
+  const UINT keepPlace = at == nullptr ? SWP_NOMOVE : 0u;
+  SetWindowPos(window_, nullptr, at != nullptr ? at->left : 0, at != nullptr ? at->top : 0,
+               outer.right - outer.left, outer.bottom - outer.top,
+               keepPlace | SWP_NOZORDER | SWP_NOACTIVATE);
+  reportOuterSize();
 }
 
 void MainWindowView::reportOuterSize() {
@@ -307,22 +198,26 @@ void MainWindowView::reportOuterSize() {
                                pixelsToTwips(outer.bottom - outer.top, dpi_));
 }
 
+void MainWindowView::onRawInput(WPARAM /*code*/, HRAWINPUT input) {
+  if (timer_ && isKeyOrButton(input)) timer_->inputArrived();
+}
+
 void MainWindowView::onCommand(HWND control, WORD code) {
-  const auto i = controlIndexOf(control);
-  if (!i) return;
+  const auto i = controls_.indexOf(control);
+  if (!i || !kControls[*i].model) return;
   const layout::Control& entry = kControls[*i];
   switch (entry.kind) {
     case Kind::pushCheckBox:
     case Kind::checkBox:
-      if (code != BN_CLICKED || !entry.model) return;
-      if (CheckBox* box = model_.checkBox(*entry.model, entry.index)) box->userClick();
+      if (CheckBox* box = model_.checkBox(*entry.model, entry.index); box && isClick(code))
+        box->userClick();
       return;
     case Kind::optionButton:
-      if (code != BN_CLICKED) return;
-      if (OptionButton* option = model_.optSetting(entry.index)) option->userClick();
+      if (OptionButton* option = model_.option(*entry.model, entry.index); option && isClick(code))
+        option->userClick();
       return;
     case Kind::label:
-      if (Label* label = entry.model ? model_.label(*entry.model, entry.index) : nullptr) {
+      if (Label* label = model_.label(*entry.model, entry.index)) {
         if (code == STN_CLICKED) label->userClick();
         if (code == STN_DBLCLK) label->userDoubleClick();
       }
@@ -340,28 +235,29 @@ void MainWindowView::onScroll(WORD request) {
     case SB_LINERIGHT: bar.userArrow(+1); break;
     case SB_PAGELEFT: bar.userTrackClick(-1); break;
     case SB_PAGERIGHT: bar.userTrackClick(+1); break;
-    case SB_LEFT: bar.userThumbRelease(ScrollBar::kMin); break;
-    case SB_RIGHT: bar.userThumbRelease(ScrollBar::kMax); break;
+    // Home and End on the focused bar (or its own menu's edges).
+    case SB_LEFT: bar.userKey(ScrollKey::home); break;
+    case SB_RIGHT: bar.userKey(ScrollKey::end); break;
     case SB_THUMBPOSITION: {
-      const auto i = layout::find(ControlId::hsDelay, 0);
-      if (!i) break;
       SCROLLINFO track{};
       track.cbSize = sizeof track;
       track.fMask = SIF_TRACKPOS;
-      if (GetScrollInfo(controls_[*i], SB_CTL, &track)) bar.userThumbRelease(track.nTrackPos);
+      HWND handle = controls_.handleOf(ControlId::hsDelay, 0);
+      if (handle != nullptr && GetScrollInfo(handle, SB_CTL, &track))
+        bar.userThumbRelease(track.nTrackPos);
       break;
     }
     case SB_ENDSCROLL:
       // A drag that ended where it began changes nothing in the model; put
       // the thumb back where the value is.
-      mirrorScrollBar();
+      mirror_.mirrorScrollBar();
       break;
     default: break;
   }
 }
 
 LRESULT MainWindowView::onControlColour(HDC dc, HWND control) {
-  const auto i = controlIndexOf(control);
+  const auto i = controls_.indexOf(control);
   if (!i) return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
   const layout::Control& entry = kControls[*i];
   SetTextColor(dc, colourRef(entry.fore));
@@ -370,13 +266,14 @@ LRESULT MainWindowView::onControlColour(HDC dc, HWND control) {
 }
 
 void MainWindowView::onDrawItem(const DRAWITEMSTRUCT& item) {
-  const auto i = controlIndexOf(item.hwndItem);
+  const auto i = controls_.indexOf(item.hwndItem);
   if (!i) return;
   const layout::Control& entry = kControls[*i];
   if (entry.kind == Kind::label) {
-    painter_.paintTransparentLabel(item, *i, textOf(*i));
-  } else if (const CheckBox* box = checkBoxOf(entry)) {
-    painter_.paintPushBox(item, entry, textOf(*i), box->value() != 0);
+    painter_.paintTransparentLabel(item, *i, captionOf(model_, *i));
+  } else if (const CheckBox* box =
+                 entry.model ? model_.checkBox(*entry.model, entry.index) : nullptr) {
+    painter_.paintPushBox(item, entry, captionOf(model_, *i), box->value() != 0);
   }
 }
 
@@ -398,127 +295,39 @@ void MainWindowView::onSize(WPARAM kind) {
     frame.setState(WindowFrame::kNormal);
 }
 
+void MainWindowView::onActivate(WORD how, bool minimised) {
+  if (how == WA_INACTIVE) {
+    focusOnDeactivate_ = controls_.focusTargetOf(GetFocus());
+    return;
+  }
+  if (minimised) return;
+  HWND focus = controls_.handleOf(focusToRestore(model_, focusOnDeactivate_));
+  if (focus != nullptr) SetFocus(focus);
+}
+
+void MainWindowView::onDpiChanged(unsigned dpi, const RECT& suggested) {
+  applyDpi(dpi);
+  fitToDesignClientArea(&suggested);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void MainWindowView::onEndSession(bool ending) {
+  // The session's end closes the window as the user's close does, so the
+  // choices are saved before the program is ended.
+  if (ending) onClose();
+}
+
 void MainWindowView::onClose() {
   model_.unload();  // Cancel is never set: the window always closes.
   DestroyWindow(window_);
 }
 
-void MainWindowView::mirror(ControlId control, Index index) {
-  if (window_ == nullptr) return;
-  switch (control) {
-    case ControlId::chkButton:
-    case ControlId::chkStart:
-    case ControlId::chkDblClick:
-      if (const auto i = layout::find(control, index)) mirrorCheckBox(*i);
-      break;
-    case ControlId::optSetting: mirrorOptions(); break;
-    case ControlId::hsDelay: mirrorScrollBar(); break;
-    case ControlId::lblDelay:
-    case ControlId::lblStat:
-    case ControlId::Label2:
-      if (const auto i = layout::find(control, index)) mirrorLabel(*i);
-      break;
-    case ControlId::windowCaption:
-      SetWindowTextW(window_, widen(model_.window().caption()).c_str());
-      break;
-    case ControlId::windowState: mirrorWindowState(); break;
-    case ControlId::windowPosition: mirrorWindowPosition(); break;
-  }
-}
-
-void MainWindowView::mirrorAll() {
-  for (const layout::Control& control : kControls)
-    if (control.model) mirror(*control.model, control.index);
-  mirror(ControlId::windowCaption, 0);
-}
-
-void MainWindowView::mirrorCheckBox(std::size_t controlIndex) {
-  HWND handle = controls_[controlIndex];
-  const CheckBox* box = checkBoxOf(kControls[controlIndex]);
-  if (handle == nullptr || box == nullptr) return;
-  EnableWindow(handle, box->enabled() != kFalse);
-  if (drawnByUs(kControls[controlIndex])) {
-    InvalidateRect(handle, nullptr, FALSE);
-    return;
-  }
-  const WPARAM check = box->value() == 1   ? BST_CHECKED
-                       : box->value() == 2 ? BST_INDETERMINATE
-                                           : BST_UNCHECKED;
-  SendMessageW(handle, BM_SETCHECK, check, 0);
-}
-
-void MainWindowView::mirrorOptions() {
-  for (Index option = 0; option < 3; ++option) {
-    const auto i = layout::find(ControlId::optSetting, option);
-    const OptionButton* button = model_.optSetting(option);
-    if (!i || controls_[*i] == nullptr || button == nullptr) continue;
-    HWND handle = controls_[*i];
-    const bool selected = button->isSelected() != kFalse;
-    SendMessageW(handle, BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
-    // Tab enters the group at its selected option.
-    LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);
-    style = selected ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-    SetWindowLongPtrW(handle, GWL_STYLE, style);
-  }
-}
-
-void MainWindowView::mirrorScrollBar() {
-  const auto i = layout::find(ControlId::hsDelay, 0);
-  if (!i || controls_[*i] == nullptr) return;
-  SetScrollPos(controls_[*i], SB_CTL, model_.hsDelay().value(), TRUE);
-}
-
-void MainWindowView::mirrorLabel(std::size_t controlIndex) {
-  HWND handle = controls_[controlIndex];
-  if (handle == nullptr) return;
-  SetWindowTextW(handle, textOf(controlIndex).c_str());
-  if (drawnByUs(kControls[controlIndex])) InvalidateRect(handle, nullptr, FALSE);
-}
-
-void MainWindowView::mirrorWindowState() {
-  if (!shown_) return;  // show() shows it in the state the load step left
-  const bool iconic = IsIconic(window_) != FALSE;
-  const std::int16_t state = model_.window().state();
-  if (state == WindowFrame::kMinimised && !iconic) ShowWindow(window_, SW_MINIMIZE);
-  if (state == WindowFrame::kNormal && iconic) ShowWindow(window_, SW_RESTORE);
-}
-
-void MainWindowView::mirrorWindowPosition() {
-  const WindowFrame& frame = model_.window();
-  const int left = twipsToPixels(frame.left(), dpi_);
-  const int top = twipsToPixels(frame.top(), dpi_);
-  if (IsIconic(window_)) {
-    // A minimised window keeps its place for when it is restored.
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    if (!GetWindowPlacement(window_, &placement)) return;
-    RECT& normal = placement.rcNormalPosition;
-    OffsetRect(&normal, left - normal.left, top - normal.top);
-    SetWindowPlacement(window_, &placement);
-    return;
-  }
-  SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-std::optional<std::size_t> MainWindowView::controlIndexOf(HWND control) const {
-  if (control == nullptr) return std::nullopt;
-  for (std::size_t i = 0; i < controls_.size(); ++i)
-    if (controls_[i] == control) return i;
-  return std::nullopt;
-}
-
-const CheckBox* MainWindowView::checkBoxOf(const layout::Control& control) const {
-  return control.model ? std::as_const(model_).checkBox(*control.model, control.index) : nullptr;
-}
-
-const Label* MainWindowView::labelOf(const layout::Control& control) const {
-  return control.model ? std::as_const(model_).label(*control.model, control.index) : nullptr;
-}
-
-std::wstring MainWindowView::textOf(std::size_t controlIndex) const {
-  const layout::Control& control = kControls[controlIndex];
-  if (const Label* label = labelOf(control)) return widen(label->caption());
-  return widen(control.caption);
+void MainWindowView::onDestroy() {
+  timer_.reset();
+  model_.removeObserver(&mirror_);
+  mirror_.setWindow(nullptr);
+  window_ = nullptr;
+  PostQuitMessage(0);
 }
 
 }  // namespace pressomat::win32

@@ -1,29 +1,30 @@
 // The Win32 window of formAutoClick. It builds its controls from the layout
 // table at the window's DPI, forwards the user's actions to the window model
-// and mirrors the model's changes back into the controls. It decides
-// nothing itself.
+// and, through its mirror, shows the model's changes in the controls. Each
+// window message has a handler of its own; none decides anything itself.
 #pragma once
 
 #include <windows.h>
 
-#include <array>
-#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 
-#include "main_window/layout.h"
+#include "main_window/focus_order.h"
+#include "main_window/form_auto_click.h"
+#include "main_window/win32/child_controls.h"
+#include "main_window/win32/control_mirror.h"
 #include "main_window/win32/gdi_resources.h"
 #include "main_window/win32/layout_painter.h"
-#include "main_window/win32/tick_timer.h"
+#include "main_window/win32/timer1.h"
 #include "main_window/window_model.h"
 
 namespace pressomat::win32 {
 
-class MainWindowView final : public ModelObserver {
+class MainWindowView final {
  public:
-  MainWindowView(HINSTANCE instance, WindowModel& model);
-  ~MainWindowView() override;
+  MainWindowView(HINSTANCE instance, formAutoClick& form);
+  ~MainWindowView();
   MainWindowView(const MainWindowView&) = delete;
   MainWindowView& operator=(const MainWindowView&) = delete;
 
@@ -35,54 +36,45 @@ class MainWindowView final : public ModelObserver {
   void show();
   // Runs until the window is closed; returns the program's exit code.
   int runMessageLoop();
-
-  void controlChanged(ControlId control, Index index) override;
+  // Tells Timer1 of a user's button event from any thread (the button
+  // watch's hook); valid once the window is created.
+  std::function<void()> userInputNotice() const;
 
  private:
+  bool takeOptionArrow(const MSG& message);
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-  void createControls();
-  void addToolTip(HWND label, const Label& shown);
-  void placeControls();
   void applyDpi(unsigned dpi);
+  void fitToDesignClientArea(const RECT* at);
   void reportOuterSize();
 
+  void onRawInput(WPARAM code, HRAWINPUT input);
   void onCommand(HWND control, WORD code);
   void onScroll(WORD request);
   LRESULT onControlColour(HDC dc, HWND control);
   void onDrawItem(const DRAWITEMSTRUCT& item);
   void onPaint();
   void onSize(WPARAM kind);
+  void onActivate(WORD how, bool minimised);
+  void onDpiChanged(unsigned dpi, const RECT& suggested);
+  void onEndSession(bool ending);
   void onClose();
-
-  void mirror(ControlId control, Index index);
-  void mirrorAll();
-  void mirrorCheckBox(std::size_t controlIndex);
-  void mirrorOptions();
-  void mirrorScrollBar();
-  void mirrorLabel(std::size_t controlIndex);
-  void mirrorWindowState();
-  void mirrorWindowPosition();
-
-  std::optional<std::size_t> controlIndexOf(HWND control) const;
-  // The model's control that a layout entry shows, for reading.
-  const CheckBox* checkBoxOf(const layout::Control& control) const;
-  const Label* labelOf(const layout::Control& control) const;
-  std::wstring textOf(std::size_t controlIndex) const;
+  void onDestroy();
 
   HINSTANCE instance_;
+  formAutoClick& form_;
   WindowModel& model_;
   HWND window_ = nullptr;
-  HWND toolTip_ = nullptr;
-  std::wstring toolTipText_;
-  std::array<HWND, layout::kControls.size()> controls_{};
-  HWND focusOnDeactivate_ = nullptr;
+  ChildControls controls_;
+  ControlMirror mirror_;
+  // The control that had the focus when the window was last left.
+  std::optional<FocusTarget> focusOnDeactivate_;
   unsigned dpi_ = 96;
   bool shown_ = false;
   GdiResources gdi_;
   LayoutPainter painter_;
-  std::unique_ptr<TickTimer> timer_;
+  std::unique_ptr<Timer1> timer_;
 };
 
 }  // namespace pressomat::win32

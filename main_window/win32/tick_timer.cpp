@@ -29,8 +29,27 @@ TickWait bestTickWait() {
   return underWine ? TickWait::ExactSleep : TickWait::WaitableTimer;
 }
 
+// Holds the shared rest and beat for one scope.
+class TickTimer::Locked {
+ public:
+  explicit Locked(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
+  ~Locked() { LeaveCriticalSection(&lock_); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  CRITICAL_SECTION& lock_;
+};
+
 TickTimer::TickTimer(HWND window, UINT tickMessage, unsigned periodMs, TickWait how)
     : window_(window), tickMessage_(tickMessage), periodMs_(periodMs) {
+  InitializeCriticalSection(&lock_);
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  period_ = frequency.QuadPart * periodMs / 1000;
+  beatStart_ = counterNow();
+  stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (how == TickWait::ExactSleep) {
     exactSleep_ = systemFunction<ExactSleep>(L"ntdll.dll", "NtDelayExecution");
   }
@@ -38,7 +57,6 @@ TickTimer::TickTimer(HWND window, UINT tickMessage, unsigned periodMs, TickWait 
     thread_ = std::thread([this] { runOnExactSleep(); });
     return;
   }
-  stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   // A high-resolution timer keeps its period whatever the system's timer
   // resolution is (Windows 10 1803 and later).
   timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
@@ -49,9 +67,7 @@ TickTimer::TickTimer(HWND window, UINT tickMessage, unsigned periodMs, TickWait 
     timer_ = CreateWaitableTimerW(nullptr, FALSE, nullptr);
     raisedResolution_ = timeBeginPeriod(1) == TIMERR_NOERROR;
   }
-  LARGE_INTEGER firstDue{};
-  firstDue.QuadPart = -static_cast<LONGLONG>(periodMs) * 10000;  // relative, 100 ns units
-  SetWaitableTimer(timer_, &firstDue, static_cast<LONG>(periodMs), nullptr, nullptr, FALSE);
+  restartWaitableTimer();
   thread_ = std::thread([this] { runOnWaitableTimer(); });
 }
 
@@ -64,22 +80,74 @@ TickTimer::~TickTimer() {
     CloseHandle(timer_);
   }
   if (stop_ != nullptr) CloseHandle(stop_);
+  if (wake_ != nullptr) CloseHandle(wake_);
   if (raisedResolution_) timeEndPeriod(1);
+  DeleteCriticalSection(&lock_);
+}
+
+void TickTimer::rest() {
+  const Locked locked(lock_);
+  resting_ = true;
+  // The tick just run stands for the last due time by now; any later ones
+  // it ran past are dropped, as while ticking.
+  const LONGLONG now = counterNow();
+  restFrom_ = beatStart_ + (now - beatStart_) / period_ * period_;
+}
+
+bool TickTimer::resting() const {
+  const Locked locked(lock_);
+  return resting_;
+}
+
+std::int64_t TickTimer::wake(bool tickNow) {
+  std::int64_t rested = 0;
+  {
+    const Locked locked(lock_);
+    if (!resting_) return 0;
+    const LONGLONG now = counterNow();
+    rested = (now - restFrom_) / period_;
+    resting_ = false;
+    beatStart_ = now;
+    ++beatGeneration_;
+  }
+  SetEvent(wake_);
+  if (tickNow) post();
+  return rested;
 }
 
 void TickTimer::post() {
   if (!posted_.exchange(true) && !PostMessageW(window_, tickMessage_, 0, 0)) posted_ = false;
 }
 
+bool TickTimer::postUnlessResting() {
+  const Locked locked(lock_);
+  if (resting_) return false;
+  post();
+  return true;
+}
+
+void TickTimer::restartWaitableTimer() {
+  LARGE_INTEGER firstDue{};
+  firstDue.QuadPart = -static_cast<LONGLONG>(periodMs_) * 10000;  // relative, 100 ns units
+  SetWaitableTimer(timer_, &firstDue, static_cast<LONG>(periodMs_), nullptr, nullptr, FALSE);
+}
+
 void TickTimer::runOnWaitableTimer() {
   // A late tick costs the user a late click; give this thread the edge over
   // ordinary work.
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
-  const HANDLE waitFor[] = {stop_, timer_};
+  const HANDLE waitFor[] = {stop_, timer_, wake_};
   for (;;) {
-    const DWORD woken = WaitForMultipleObjects(2, waitFor, FALSE, INFINITE);
+    const DWORD woken = WaitForMultipleObjects(3, waitFor, FALSE, INFINITE);
+    if (woken == WAIT_OBJECT_0 + 2) {
+      // The beat starts again from the wake (a wake that a rest already
+      // followed leaves the timer stopped).
+      if (!resting()) restartWaitableTimer();
+      continue;
+    }
     if (woken != WAIT_OBJECT_0 + 1) return;
-    post();
+    // Resting: the timer stops until the wake.
+    if (!postUnlessResting()) CancelWaitableTimer(timer_);
   }
 }
 
@@ -87,10 +155,18 @@ void TickTimer::runOnExactSleep() {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
   LARGE_INTEGER frequency{};
   QueryPerformanceFrequency(&frequency);
-  const LONGLONG period = frequency.QuadPart * periodMs_ / 1000;
-  // Due times are counted from the start, so sleeping never adds drift.
-  LONGLONG due = counterNow() + period;
+  // Due times are counted from the beat's start, so sleeping never adds
+  // drift.
+  LONGLONG due = 0;
+  unsigned generation = 0;
+  bool first = true;
   while (!stopping_) {
+    {
+      const Locked locked(lock_);
+      if (first || generation != beatGeneration_) due = beatStart_ + period_;
+      generation = beatGeneration_;
+      first = false;
+    }
     const LONGLONG left = due - counterNow();
     if (left > 0) {
       LARGE_INTEGER interval{};
@@ -98,12 +174,16 @@ void TickTimer::runOnExactSleep() {
       if (interval.QuadPart < 0) exactSleep_(FALSE, &interval);
       continue;  // woken early or on time: look at the clock again
     }
-    post();
-    due += period;
+    if (!postUnlessResting()) {
+      const HANDLE waitFor[] = {stop_, wake_};
+      WaitForMultipleObjects(2, waitFor, FALSE, INFINITE);
+      continue;
+    }
+    due += period_;
     // After a stall (a suspended machine), the missed ticks are dropped
     // and the beat keeps its phase.
     const LONGLONG now = counterNow();
-    if (due <= now) due += (now - due) / period * period + period;
+    if (due <= now) due += (now - due) / period_ * period_ + period_;
   }
 }
 

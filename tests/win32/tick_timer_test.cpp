@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,12 @@ class TickTimerTest : public ::testing::TestWithParam<TickWait> {
     return ticks;
   }
 
+  // Ticks already waiting, each taken as the window does.
+  void takeWaitingTicks() {
+    MSG message;
+    while (PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) timer_->tickTaken();
+  }
+
   int waitingTicks() {
     int ticks = 0;
     MSG message;
@@ -86,6 +93,83 @@ TEST_P(TickTimerTest, StopsAtOnceAndPostsNothingAfterwards) {
   waitingTicks();
   Sleep(60);
   EXPECT_EQ(waitingTicks(), 0);
+}
+
+// Takes the ticks that are due now, then rests as the window does after a
+// tick that found nothing to do.
+void takeTicksAndRest(TickTimer& timer, HWND window) {
+  MSG message;
+  while (PeekMessageW(&message, window, kTick, kTick, PM_REMOVE)) timer.tickTaken();
+  timer.rest();
+}
+
+TEST_P(TickTimerTest, RestingPostsNothingUntilWoken) {
+  start();
+  takeTicksFor(60ms);
+  takeTicksAndRest(*timer_, window_);
+  EXPECT_TRUE(timer_->resting());
+  // At most one tick the thread posted just before the rest began; a beat
+  // that went on would bring about 20.
+  EXPECT_LE(takeTicksFor(300ms), 1);
+  EXPECT_TRUE(timer_->resting());
+}
+
+TEST_P(TickTimerTest, AWakeTellsTheRestedDueTimesAndTheBeatGoesOn) {
+  start();
+  takeTicksFor(60ms);
+  const auto restBegan = Clock::now();
+  takeTicksAndRest(*timer_, window_);
+  Sleep(150);
+  takeWaitingTicks();
+  const std::int64_t rested = timer_->wake(false);
+  const auto restEnded = Clock::now();
+  // The last tick's due time lies within a period before the rest began, so
+  // at least 150 ms of due times passed, and no more than the clock shows.
+  const auto restMs = std::chrono::duration_cast<std::chrono::milliseconds>(restEnded - restBegan);
+  EXPECT_GE(rested, 150 / static_cast<std::int64_t>(kPeriodMs));
+  EXPECT_LE(rested, restMs.count() / static_cast<std::int64_t>(kPeriodMs) + 1);
+  EXPECT_FALSE(timer_->resting());
+  EXPECT_EQ(waitingTicks(), 0) << "woken by a change: the first tick comes a period later";
+  EXPECT_GE(takeTicksFor(300ms), 5) << "the beat goes on after the wake";
+}
+
+TEST_P(TickTimerTest, AWakeForInputTicksAtOnce) {
+  start();
+  takeTicksFor(60ms);
+  takeTicksAndRest(*timer_, window_);
+  Sleep(50);
+  takeWaitingTicks();  // one posted before the rest, taken as the window does
+  timer_->wake(true);
+  EXPECT_EQ(waitingTicks(), 1);
+}
+
+TEST_P(TickTimerTest, AWakeOutsideARestChangesNothing) {
+  start();
+  takeTicksFor(60ms);
+  EXPECT_EQ(timer_->wake(true), 0);
+  EXPECT_FALSE(timer_->resting());
+  EXPECT_GE(takeTicksFor(300ms), 5);
+}
+
+TEST_P(TickTimerTest, RestsAgainAfterAWake) {
+  start();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    takeTicksFor(60ms);
+    takeTicksAndRest(*timer_, window_);
+    EXPECT_LE(takeTicksFor(150ms), 1);
+    timer_->wake(round % 2 == 0);
+  }
+}
+
+TEST_P(TickTimerTest, StopsAtOnceWhileResting) {
+  start();
+  takeTicksFor(60ms);
+  takeTicksAndRest(*timer_, window_);
+  Sleep(50);
+  const auto before = Clock::now();
+  timer_.reset();
+  EXPECT_LT(Clock::now() - before, 500ms);
 }
 
 std::string nameOf(const ::testing::TestParamInfo<TickWait>& wait) {

@@ -287,6 +287,34 @@ TEST(WindowsProgram, ClosingWritesTheSixChoicesMadeInTheWindow) {
   EXPECT_EQ(*settings, expected);
 }
 
+TEST(WindowsProgram, TheSessionsEndSavesTheChoicesAndEndsTheProgram) {
+  WineSession session;
+  ChildProcess& program = session.startProgram();
+  const ProbedWindow window = session.waitForWindow(
+      [](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  ASSERT_TRUE(window.visible);
+  for (const char* text : {"Middle Click", "Auto-Click On/Off"}) {
+    const ProbedControl* control = window.control(text);
+    ASSERT_NE(control, nullptr) << text;
+    clickControl(session, *control);
+  }
+  const auto modeChosen = [](const ProbedWindow& w) {
+    const ProbedControl* mode = w.control("Auto-Click On/Off");
+    return mode != nullptr && mode->checked == 1;
+  };
+  ASSERT_TRUE(modeChosen(session.waitForWindow(modeChosen, 10s)));
+
+  // As a log-off does: WM_QUERYENDSESSION and WM_ENDSESSION to every window.
+  const RunResult ended = session.wine({"wineboot", "--end-session"});
+  EXPECT_EQ(ended.exitCode, 0) << ended.output;
+  EXPECT_TRUE(program.waitFor(20s).has_value()) << "the program outlived the session";
+  const auto settings = session.readSettings();
+  ASSERT_TRUE(settings.has_value()) << "nothing was saved";
+  const Settings expected = {{"LeftButton", "0"}, {"MiddleButton", "1"}, {"RightButton", "0"},
+                             {"DblClick", "0"},   {"Delay", "1"},       {"Option", "2"}};
+  EXPECT_EQ(*settings, expected);
+}
+
 // ---- clicking --------------------------------------------------------------
 
 TEST(WindowsProgram, AutoClickOnOffLatchesAndFollowsScrollLockAndCtrl) {
@@ -333,6 +361,19 @@ TEST(WindowsProgram, AutoClickOnOffLatchesAndFollowsScrollLockAndCtrl) {
   const std::size_t unlatched = eventCount(session);
   std::this_thread::sleep_for(700ms);
   EXPECT_EQ(eventCount(session), unlatched) << "the second click did not unlatch";
+
+  // Every click is a press and then its release, the program's and the
+  // user's alike: neither stream has a release without a press before it,
+  // and each ends released. (The program's first click comes while the
+  // user still holds the press that latched it.)
+  for (const EventSource source : {EventSource::program, EventSource::user}) {
+    const auto events = session.recorderEvents(source);
+    SCOPED_TRACE(describe(session.recorderEvents()));
+    const char* whose = source == EventSource::user ? "the user's" : "the program's";
+    ASSERT_EQ(events.size() % 2, 0u) << whose << " events end with a press";
+    for (std::size_t i = 0; i < events.size(); ++i)
+      ASSERT_EQ(events[i].press, i % 2 == 0) << "at event " << i << " of " << whose;
+  }
 }
 
 class ClickWhileDown : public ::testing::TestWithParam<bool> {};
@@ -395,6 +436,79 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutDoubleClick, ClickWhileDown, ::testing::B
                          [](const ::testing::TestParamInfo<bool>& param) {
                            return param.param ? std::string("Doubled") : std::string("Single");
                          });
+
+// ---- the low-level mouse hook ----------------------------------------------
+
+// Wine's hook channel writes a line for each hook set ("SetWindowsHookEx
+// WH_MOUSE_LL") and for each mouse event passed to one ("WH_MOUSE_LL code").
+std::size_t linesWith(const std::string& log, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+    ++count;
+  return count;
+}
+
+void moveAround(WineSession& session) {
+  for (int i = 0; i < 10; ++i)
+    session.xdotool({"mousemove", std::to_string(kTargetLeft + 20 + 20 * i),
+                     std::to_string(kTargetTop + 40 + 10 * i)});
+  std::this_thread::sleep_for(300ms);
+}
+
+TEST(WindowsMouseHook, AnAutoClickRunSetsNone) {
+  WineSession session;
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "2"}});
+  session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
+  session.startProgram("+hook");
+  ASSERT_TRUE(isStarted(session.waitForWindow(isStarted))) << "it did not start minimised";
+  pointAtTarget(session);
+  clickLeft(session);
+  std::this_thread::sleep_for(800ms);
+  clickLeft(session);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_GE(eventCount(session), 8u) << "no auto-click run: " << describe(session.recorderEvents());
+  moveAround(session);
+  EXPECT_EQ(linesWith(session.programLog(), "SetWindowsHookEx WH_MOUSE_LL"), 0u);
+}
+
+TEST(WindowsMouseHook, ClickWhileButtonIsDownHasItOnlyWhileStarted) {
+  WineSession session;
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "1"}});
+  session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
+  session.startProgram("+hook");
+  ASSERT_TRUE(isStarted(session.waitForWindow(isStarted))) << "it did not start minimised";
+  pointAtTarget(session);
+  EXPECT_EQ(linesWith(session.programLog(), "SetWindowsHookEx WH_MOUSE_LL"), 1u);
+  moveAround(session);
+  EXPECT_GT(linesWith(session.programLog(), "WH_MOUSE_LL code"), 0u)
+      << "started: the hook hears the moves";
+
+  pressKey(session, "Scroll_Lock");
+  ASSERT_EQ(session
+                .waitForWindow([](const ProbedWindow& w) {
+                  return w.caption == "Pressomat! [Paused]";
+                })
+                .caption,
+            "Pressomat! [Paused]");
+  std::this_thread::sleep_for(300ms);
+  const std::size_t heardBeforeMoves = linesWith(session.programLog(), "WH_MOUSE_LL code");
+  moveAround(session);
+  EXPECT_EQ(linesWith(session.programLog(), "WH_MOUSE_LL code"), heardBeforeMoves)
+      << "paused: mouse events still go through the hook";
+
+  pressKey(session, "Scroll_Lock");
+  ASSERT_TRUE(isStarted(session.waitForWindow(isStarted)));
+  EXPECT_EQ(linesWith(session.programLog(), "SetWindowsHookEx WH_MOUSE_LL"), 2u)
+      << "started again: the hook is set again";
+  // And the held button is clicked as before.
+  const std::size_t before = eventCount(session);
+  session.xdotool({"mousedown", "1"});
+  std::this_thread::sleep_for(700ms);
+  session.xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(300ms);
+  EXPECT_GE(eventCount(session), before + 8) << describe(session.recorderEvents());
+  EXPECT_EQ(session.leftButtonDown(), std::optional<bool>(false));
+}
 
 }  // namespace
 }  // namespace pressomat::e2e

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -34,16 +35,24 @@ Environment wineEnvironment() {
   return environment;
 }
 
-// A recorder line, "<ms> <L|M|R> <D|U>"; nullopt for any other line.
-std::optional<ButtonEvent> recorderEvent(const std::string& line) {
+struct RecordedEvent {
+  ButtonEvent event;
+  EventSource source;
+};
+
+// A recorder line, "<ms> <L|M|R> <D|U> <I|H|?>"; nullopt for any other line.
+std::optional<RecordedEvent> recorderEvent(const std::string& line) {
   std::istringstream words(line);
   double ms = 0;
-  char button = '?', direction = '?';
-  if (!(words >> ms >> button >> direction)) return std::nullopt;
+  char button = '?', direction = '?', origin = '?';
+  if (!(words >> ms >> button >> direction >> origin)) return std::nullopt;
   const std::string buttons = "LMR";
   const auto index = buttons.find(button);
   if (index == std::string::npos || (direction != 'D' && direction != 'U')) return std::nullopt;
-  return ButtonEvent{direction == 'D', static_cast<unsigned int>(index) + 1, ms, 0};
+  const EventSource source = origin == 'I'   ? EventSource::program
+                             : origin == 'H' ? EventSource::user
+                                             : EventSource::any;
+  return RecordedEvent{{direction == 'D', static_cast<unsigned int>(index) + 1, ms, 0}, source};
 }
 
 constexpr const char* kSettingsKey = "HKCU\\Software\\Pressomat!\\Settings";
@@ -94,6 +103,19 @@ ProbedControl parseControl(const std::string& line) {
   return control;
 }
 
+// Wine's own TrueType fonts.
+std::vector<fs::path> wineFonts() {
+  std::vector<fs::path> fonts;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(PRESSOMAT_WINE_FONTS_DIR, error))
+    if (entry.path().extension() == ".ttf") fonts.push_back(entry.path());
+  return fonts;
+}
+
+std::string prefixFontsFolder(const std::string& prefix) {
+  return prefix + "/drive_c/windows/Fonts";
+}
+
 }  // namespace
 
 std::string windowsBuildPath(const std::string& relative) {
@@ -115,7 +137,14 @@ int makeWinePrefixTemplate(const std::string& directory) {
   const RunResult boot = runToEnd({wineLoader(), "wineboot", "--init"}, environment, 120s);
   const RunResult settle = runToEnd({"wineserver", "--wait"}, environment, 60s);
   if (boot.exitCode != 0 || !settle.exitCode) return 1;
-  return fs::exists(directory + "/system.reg") ? 0 : 1;
+  if (!fs::exists(directory + "/system.reg")) return 1;
+  // Linked, not copied: the scenarios' copies stay small.
+  std::error_code error;
+  for (const fs::path& font : wineFonts()) {
+    fs::create_symlink(font, fs::path(prefixFontsFolder(directory)) / font.filename(), error);
+    if (error) return 1;
+  }
+  return 0;
 }
 
 const ProbedControl* ProbedWindow::control(const std::string& text) const {
@@ -124,10 +153,14 @@ const ProbedControl* ProbedWindow::control(const std::string& text) const {
   return nullptr;
 }
 
-WineSession::WineSession() : directory_(makeTemporaryDirectory()) {
+WineSession::WineSession(WineFonts fonts) : directory_(makeTemporaryDirectory()) {
   const std::string prefix = directory_ + "/prefix";
   const RunResult copy = runToEnd({"cp", "-a", templatePrefix(), prefix}, environmentWith({}), 60s);
   if (copy.exitCode != 0) throw std::runtime_error("cannot copy the Wine prefix: " + copy.output);
+  if (fonts == WineFonts::missing) {
+    for (const fs::path& font : wineFonts())
+      fs::remove(fs::path(prefixFontsFolder(prefix)) / font.filename());
+  }
   Environment changes = wineEnvironment();
   changes["WINEPREFIX"] = prefix;
   changes["DISPLAY"] = display_.display();
@@ -148,11 +181,18 @@ std::string WineSession::windowsPath(const std::string& unixPath) {
   return path;
 }
 
-ChildProcess& WineSession::startProgram() {
+ChildProcess& WineSession::startProgram(const std::string& wineDebug) {
+  Environment environment = environment_;
+  environment["WINEDEBUG"] = wineDebug;
   started_.push_back(std::make_unique<ChildProcess>(
-      std::vector<std::string>{wineLoader(), windowsBuildPath("pressomat.exe")}, environment_,
+      std::vector<std::string>{wineLoader(), windowsBuildPath("pressomat.exe")}, environment,
       inBackground(file("program.log"))));
   return *started_.back();
+}
+
+std::string WineSession::programLog() const {
+  std::ifstream log(file("program.log"), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
 }
 
 RunResult WineSession::runProgramToEnd(std::chrono::milliseconds limit) {
@@ -176,12 +216,14 @@ void WineSession::startRecorder(int left, int top, int width, int height) {
   throw std::runtime_error("the click recorder did not come up");
 }
 
-std::vector<ButtonEvent> WineSession::recorderEvents() const {
+std::vector<ButtonEvent> WineSession::recorderEvents(EventSource source) const {
   std::vector<ButtonEvent> events;
   std::ifstream lines(file("clicks.txt"));
   std::string line;
   while (std::getline(lines, line)) {
-    if (const auto event = recorderEvent(line)) events.push_back(*event);
+    const auto recorded = recorderEvent(line);
+    if (recorded && (source == EventSource::any || recorded->source == source))
+      events.push_back(recorded->event);
   }
   return events;
 }
@@ -248,6 +290,7 @@ ProbedWindow WineSession::probeWindow() {
   window.visible = values.count("visible") && values.at("visible") == "1";
   window.iconic = values.count("iconic") && values.at("iconic") == "1";
   window.focus = values.count("focus") ? values.at("focus") : "";
+  window.focusClass = values.count("focusClass") ? values.at("focusClass") : "";
   if (values.count("outer"))
     std::sscanf(values.at("outer").c_str(), "%d,%d,%d,%d", &window.outerLeft, &window.outerTop,
                 &window.outerRight, &window.outerBottom);
@@ -287,6 +330,12 @@ bool WineSession::requestClose() {
   return probe.exitCode == 0;
 }
 
+bool WineSession::requestRestore() {
+  const RunResult probe =
+      wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "restore"});
+  return probe.exitCode == 0;
+}
+
 std::optional<bool> WineSession::leftButtonDown() {
   const RunResult probe =
       wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "buttons"});
@@ -304,3 +353,4 @@ void WineSession::xdotool(const std::vector<std::string>& args) {
 }
 
 }  // namespace pressomat::e2e
+

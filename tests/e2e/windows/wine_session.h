@@ -28,7 +28,13 @@ std::string shippedProgramPath();
 // The Wine loader for that build: "wine", or wine64's own.
 std::string wineLoader();
 // Makes the template prefix that each scenario copies; run once per test run.
+// Wine's own fonts (Tahoma among them) go into its Fonts folder, where Wine
+// looks for them.
 int makeWinePrefixTemplate(const std::string& directory);
+
+// Whether a session's prefix has Wine's own fonts, or only the system's,
+// which stand in for the design's faces as on a Windows without them.
+enum class WineFonts { installed, missing };
 
 struct ProbedControl {
   std::string className;
@@ -46,6 +52,7 @@ struct ProbedWindow {
   int outerLeft = 0, outerTop = 0, outerRight = 0, outerBottom = 0;  // screen pixels
   int clientLeft = 0, clientTop = 0;
   std::string focus;                  // text of the focused control
+  std::string focusClass;             // and its window class
   std::vector<ProbedControl> controls;
 
   const ProbedControl* control(const std::string& text) const;
@@ -53,9 +60,13 @@ struct ProbedWindow {
 
 using Settings = std::map<std::string, std::string>;
 
+// Who made a button event the recorder saw: a program (mouse_event,
+// SendInput) or the user's hand (xdotool's, through the X server).
+enum class EventSource { any, program, user };
+
 class WineSession {
  public:
-  WineSession();
+  explicit WineSession(WineFonts fonts = WineFonts::installed);
   ~WineSession();
   WineSession(const WineSession&) = delete;
   WineSession& operator=(const WineSession&) = delete;
@@ -65,14 +76,16 @@ class WineSession {
   static std::string windowsPath(const std::string& unixPath);
 
   // Starts pressomat.exe in the background; it lives at most as long as
-  // the session.
-  ChildProcess& startProgram();
+  // the session. `wineDebug` names Wine's trace channels for it (as in
+  // WINEDEBUG), whose lines go to programLog().
+  ChildProcess& startProgram(const std::string& wineDebug = "-all");
+  std::string programLog() const;
   RunResult runProgramToEnd(std::chrono::milliseconds limit);
   // Starts the click recorder over the given screen rectangle and waits
   // until it is up. Its events go to recorderEvents().
   void startRecorder(int left, int top, int width, int height);
-  // What the recorder saw so far, in order.
-  std::vector<ButtonEvent> recorderEvents() const;
+  // What the recorder saw so far from `source`, in order.
+  std::vector<ButtonEvent> recorderEvents(EventSource source = EventSource::any) const;
   // The recorder's events once no more have arrived for `quiet` (at most
   // `limit`): a busy machine may deliver clicks well after they were sent.
   std::vector<ButtonEvent> settledRecorderEvents(std::chrono::milliseconds quiet = 1s,
@@ -88,6 +101,8 @@ class WineSession {
                              std::chrono::milliseconds limit = 30s);
   int countMainWindows();
   bool requestClose();
+  // Restores the window from minimised, as a click on its taskbar button.
+  bool requestRestore();
   std::optional<bool> leftButtonDown();
 
   void xdotool(const std::vector<std::string>& args);

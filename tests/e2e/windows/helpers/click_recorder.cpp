@@ -1,7 +1,10 @@
 // A window that records every mouse button press and release it receives,
-// one line per event: milliseconds since it started, the button (L, M, R)
-// and D for down or U for up. The first line, "ready", says the window is
-// up. Usage: click_recorder <output file> <left> <top> <width> <height>
+// one line per event: milliseconds since it started, the button (L, M, R),
+// D for down or U for up, and where it came from: I injected by a program
+// (mouse_event, SendInput), H from the hardware (the X server's pointer
+// under Wine), ? unknown. The first line, "ready", says the window is up.
+// Usage: click_recorder <output file> <left> <top> <width> <height>
+#define _WIN32_WINNT 0x0602  // GetCurrentInputMessageSource
 #include <windows.h>
 #include <shellapi.h>
 
@@ -23,13 +26,22 @@ void writeLine(const std::string& line) {
   WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+// Who made the message being handled.
+char origin() {
+  INPUT_MESSAGE_SOURCE source{};
+  if (!GetCurrentInputMessageSource(&source)) return '?';
+  if (source.originId == IMO_INJECTED) return 'I';
+  if (source.originId == IMO_HARDWARE) return 'H';
+  return '?';
+}
+
 void record(char button, char direction) {
   LARGE_INTEGER now{};
   QueryPerformanceCounter(&now);
   const double ms = static_cast<double>(now.QuadPart - started.QuadPart) * 1000.0 /
                     static_cast<double>(frequency.QuadPart);
   char line[64];
-  std::snprintf(line, sizeof line, "%.3f %c %c", ms, button, direction);
+  std::snprintf(line, sizeof line, "%.3f %c %c %c", ms, button, direction, origin());
   writeLine(line);
 }
 

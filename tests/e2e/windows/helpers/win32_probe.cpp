@@ -5,6 +5,7 @@
 //   win32_probe count           how many main windows exist
 //   win32_probe buttons         whether the left button is down
 //   win32_probe close           asks the main window to close
+//   win32_probe restore         restores the main window from minimised
 // Prints key=value lines on standard output.
 #include <windows.h>
 #include <shellapi.h>
@@ -131,6 +132,7 @@ int window() {
   gui.cbSize = sizeof gui;
   if (GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &gui)) focus = gui.hwndFocus;
   std::printf("focus=%s\n", focus != nullptr ? utf8(textOf(focus)).c_str() : "");
+  std::printf("focusClass=%s\n", focus != nullptr ? utf8(classOf(focus)).c_str() : "");
   EnumChildWindows(main, printControl, 0);
   return 0;
 }
@@ -160,6 +162,10 @@ int main() {
     // Bit 15: the button is down for the whole session, whoever pressed it.
     std::printf("left=%d\n", (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 ? 1 : 0);
     result = 0;
+  }
+  if (command == L"restore") {
+    HWND main = FindWindowW(kMainClass, nullptr);
+    result = main != nullptr && PostMessageW(main, WM_SYSCOMMAND, SC_RESTORE, 0) ? 0 : 1;
   }
   if (command == L"close") {
     HWND main = FindWindowW(kMainClass, nullptr);

@@ -1,0 +1,11 @@
+// Opening FLTK's connection to the X server without the memory that an
+// input method for typing would take: the window has nothing to type into.
+#pragma once
+
+namespace pressomat::fltk_view {
+
+// fl_open_display(), with Xlib's built-in input method given an empty
+// compose table instead of the locale's.
+void openDisplay();
+
+}  // namespace pressomat::fltk_view
