@@ -159,7 +159,11 @@ WineLines readWineLines(const fs::path& file) {
     if (first == "build") {
       std::string loader;
       words >> loader;
-      found.build = "`" + second + "` under `" + loader + "`";
+      // Named from the project's root, where the benchmark runs: the report
+      // says which build, not where this checkout happens to live.
+      const fs::path program = fs::path(second).lexically_relative(fs::current_path());
+      found.build =
+          "`" + (program.empty() ? second : program.string()) + "` under `" + loader + "`";
     } else if (second == "cpu") {
       std::string state;
       CpuShare share;
