@@ -38,6 +38,13 @@ std::string cpuCells(double program, double server, double together) {
   return percent(program, 3) + " | " + percent(server, 3) + " | " + percent(together, 3);
 }
 
+// The program's, the server's and their sum's cells of one measured state.
+template <typename State>
+std::string stateCells(const std::vector<CostSample>& samples, State state) {
+  return cpuCells(cpu(samples, state, program), cpu(samples, state, server),
+                  cpu(samples, state, together));
+}
+
 double reactionMedian(const RunResults& r) { return median(r.reactionTimes); }
 double reactionWorst(const RunResults& r) { return medianOf(r.reactions, &Summary::worst); }
 double peakRssBytes(const RunResults& r) {
@@ -56,25 +63,18 @@ void linuxCpuTable(std::ostream& out, const RunResults& r) {
   out << "| State | Who | Program | X server | Together | Target |\n"
          "|---|---|---:|---:|---:|---|\n";
   out << "| Started, nothing latched, " << seconds(r.spans.idle) << " | ours | "
-      << cpuCells(cpu(c, &CostSample::idle, program), cpu(c, &CostSample::idle, server),
-                  cpu(c, &CostSample::idle, together))
-      << " | together " << upTo(targets::kIdleLinuxPercent, "%") << " |\n";
+      << stateCells(c, &CostSample::idle) << " | together " << upTo(targets::kIdleLinuxPercent, "%")
+      << " |\n";
   out << "| | `xinput test-xi2 --root` | "
       << cpuCells(peerCpu(r, program), peerCpu(r, server), peerCpu(r, together)) << " | |\n";
   out << "| Paused, " << seconds(r.spans.paused) << " | ours | "
-      << cpuCells(cpu(c, &CostSample::paused, program), cpu(c, &CostSample::paused, server),
-                  cpu(c, &CostSample::paused, together))
-      << " | program " << upTo(targets::kPausedPercent, "%") << " |\n";
+      << stateCells(c, &CostSample::paused) << " | program " << upTo(targets::kPausedPercent, "%")
+      << " |\n";
   out << "| Clicking at delay 0, three buttons latched, " << seconds(r.spans.clicking)
-      << " | ours | "
-      << cpuCells(cpu(c, &CostSample::clicking, program), cpu(c, &CostSample::clicking, server),
-                  cpu(c, &CostSample::clicking, together))
-      << " | program " << upTo(targets::kClickingPercent, "%") << " |\n";
+      << " | ours | " << stateCells(c, &CostSample::clicking) << " | program "
+      << upTo(targets::kClickingPercent, "%") << " |\n";
   out << "| The same, minimised (the window unmapped, as a window manager does) | ours | "
-      << cpuCells(cpu(c, &CostSample::clickingMinimised, program),
-                  cpu(c, &CostSample::clickingMinimised, server),
-                  cpu(c, &CostSample::clickingMinimised, together))
-      << " | |\n";
+      << stateCells(c, &CostSample::clickingMinimised) << " | |\n";
   static const char* names[] = {"left", "middle", "right"};
   out << "\nClicks per second while clicking:";
   for (int b = 0; b < 3; ++b) {
@@ -89,13 +89,9 @@ void wineCpuTable(std::ostream& out, const RunResults& r) {
   out << "| State | `pressomat.exe` | wineserver | Together | Wine's other processes | Target |\n"
          "|---|---:|---:|---:|---:|---|\n";
   out << "| Started, nothing latched, " << seconds(r.spans.idle) << " | "
-      << cpuCells(cpu(c, &CostSample::idle, program), cpu(c, &CostSample::idle, server),
-                  cpu(c, &CostSample::idle, together))
-      << " | " << percent(cpu(c, &CostSample::idle, others), 3) << " | together "
-      << upTo(targets::kIdleWinePercent, "%") << " |\n";
-  out << "| Paused, " << seconds(r.spans.paused) << " | "
-      << cpuCells(cpu(c, &CostSample::paused, program), cpu(c, &CostSample::paused, server),
-                  cpu(c, &CostSample::paused, together))
+      << stateCells(c, &CostSample::idle) << " | " << percent(cpu(c, &CostSample::idle, others), 3)
+      << " | together " << upTo(targets::kIdleWinePercent, "%") << " |\n";
+  out << "| Paused, " << seconds(r.spans.paused) << " | " << stateCells(c, &CostSample::paused)
       << " | " << percent(cpu(c, &CostSample::paused, others), 3) << " | |\n";
 }
 

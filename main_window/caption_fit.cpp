@@ -1,6 +1,7 @@
 #include "main_window/caption_fit.h"
 
 #include <cmath>
+#include <vector>
 
 namespace pressomat::caption_fit {
 namespace {
@@ -30,6 +31,16 @@ int smallestSize(unsigned dpi) { return scaleFromDesign(6, dpi); }
 
 bool sameMetrics(const layout::Font& a, const layout::Font& b) {
   return a.face == b.face && a.points == b.points && a.bold == b.bold;
+}
+
+std::vector<layout::Font> distinctFonts() {
+  std::vector<layout::Font> fonts;
+  for (const layout::Control& control : layout::kControls) {
+    bool known = false;
+    for (const layout::Font& font : fonts) known = known || sameMetrics(font, control.font);
+    if (!known) fonts.push_back(control.font);
+  }
+  return fonts;
 }
 
 int fittedSize(const layout::Font& font, unsigned dpi, const Measure& measure) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "main_window/layout.h"
 #include "main_window/screen_units.h"
@@ -32,6 +33,9 @@ int designSize(const layout::Font& font, unsigned dpi = kDesignDpi);
 int smallestSize(unsigned dpi = kDesignDpi);
 // Fonts whose captions take the same room: underlining takes none.
 bool sameMetrics(const layout::Font& a, const layout::Font& b);
+// The layout's fonts, one for each set of metrics, in the order the
+// controls first use them: the fonts a view fits.
+std::vector<layout::Font> distinctFonts();
 // The largest size at `dpi`, from the design's down to the smallest, at
 // which every caption of the layout drawn in a font with `font`'s metrics
 // lies within its box at that DPI.

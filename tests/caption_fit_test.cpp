@@ -133,5 +133,20 @@ TEST(CaptionFit, GivesTheMeasureEachControlsBoxAtTheDpi) {
   }
 }
 
+TEST(CaptionFit, DistinctFontsHoldEachControlsMetricsOnceAndUnderliningAddsNone) {
+  const std::vector<layout::Font> fonts = caption_fit::distinctFonts();
+  for (const layout::Control& control : layout::kControls) {
+    SCOPED_TRACE(std::string(control.caption));
+    int matching = 0;
+    for (const layout::Font& font : fonts) matching += caption_fit::sameMetrics(font, control.font);
+    EXPECT_EQ(matching, 1);
+  }
+  int underlined = 0;
+  for (const layout::Font& font : fonts)
+    underlined += caption_fit::sameMetrics(font, layout::kUnderlinedFont);
+  EXPECT_EQ(underlined, 1);
+  EXPECT_FALSE(caption_fit::sameMetrics(layout::kNormalFont, layout::kBoldFont));
+}
+
 }  // namespace
 }  // namespace pressomat

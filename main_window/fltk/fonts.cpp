@@ -67,13 +67,7 @@ caption_fit::Extent roomTaken(const Control& c, Fl_Font face, Fl_Fontsize size,
 }  // namespace
 
 FontBook::FontBook(unsigned dpi) {
-  for (const Control& control : layout::kControls) {
-    bool known = false;
-    for (const Entry& e : entries_)
-      known = known || caption_fit::sameMetrics(e.design, control.font);
-    if (known) continue;
-
-    const layout::Font& design = control.font;
+  for (const layout::Font& design : caption_fit::distinctFonts()) {
     const int designSize = caption_fit::designSize(design, dpi);
     ChosenFont best{FL_HELVETICA, 0};
     for (const std::string& family : candidates(design.face)) {

@@ -96,13 +96,8 @@ FittedFontSizes::FittedFontSizes(unsigned dpi) : dpi_(dpi) {
   const auto measure = [dc, dpi](const layout::Control& control, int size, const PixelRect& box) {
     return captionRoom(dc, control, size, box, dpi);
   };
-  for (const layout::Control& control : layout::kControls) {
-    bool known = false;
-    for (const Fitted& fitted : sizes_)
-      known = known || caption_fit::sameMetrics(fitted.font, control.font);
-    if (!known)
-      sizes_.push_back({control.font, caption_fit::fittedSize(control.font, dpi, measure)});
-  }
+  for (const layout::Font& font : caption_fit::distinctFonts())
+    sizes_.push_back({font, caption_fit::fittedSize(font, dpi, measure)});
   DeleteDC(dc);
 }
 

@@ -29,21 +29,8 @@ TickWait bestTickWait() {
   return underWine ? TickWait::ExactSleep : TickWait::WaitableTimer;
 }
 
-// Holds the shared rest and beat for one scope.
-class TickTimer::Locked {
- public:
-  explicit Locked(CRITICAL_SECTION& lock) : lock_(lock) { EnterCriticalSection(&lock_); }
-  ~Locked() { LeaveCriticalSection(&lock_); }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-
- private:
-  CRITICAL_SECTION& lock_;
-};
-
 TickTimer::TickTimer(HWND window, UINT tickMessage, unsigned periodMs, TickWait how)
     : window_(window), tickMessage_(tickMessage), periodMs_(periodMs) {
-  InitializeCriticalSection(&lock_);
   LARGE_INTEGER frequency{};
   QueryPerformanceFrequency(&frequency);
   period_ = frequency.QuadPart * periodMs / 1000;
@@ -82,11 +69,10 @@ TickTimer::~TickTimer() {
   if (stop_ != nullptr) CloseHandle(stop_);
   if (wake_ != nullptr) CloseHandle(wake_);
   if (raisedResolution_) timeEndPeriod(1);
-  DeleteCriticalSection(&lock_);
 }
 
 void TickTimer::rest() {
-  const Locked locked(lock_);
+  const std::lock_guard locked(lock_);
   resting_ = true;
   // The tick just run stands for the last due time by now; any later ones
   // it ran past are dropped, as while ticking.
@@ -95,14 +81,14 @@ void TickTimer::rest() {
 }
 
 bool TickTimer::resting() const {
-  const Locked locked(lock_);
+  const std::lock_guard locked(lock_);
   return resting_;
 }
 
 std::int64_t TickTimer::wake(bool tickNow) {
   std::int64_t rested = 0;
   {
-    const Locked locked(lock_);
+    const std::lock_guard locked(lock_);
     if (!resting_) return 0;
     const LONGLONG now = counterNow();
     rested = (now - restFrom_) / period_;
@@ -120,7 +106,7 @@ void TickTimer::post() {
 }
 
 bool TickTimer::postUnlessResting() {
-  const Locked locked(lock_);
+  const std::lock_guard locked(lock_);
   if (resting_) return false;
   post();
   return true;
@@ -162,7 +148,7 @@ void TickTimer::runOnExactSleep() {
   bool first = true;
   while (!stopping_) {
     {
-      const Locked locked(lock_);
+      const std::lock_guard locked(lock_);
       if (first || generation != beatGeneration_) due = beatStart_ + period_;
       generation = beatGeneration_;
       first = false;

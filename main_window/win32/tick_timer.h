@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace pressomat::win32 {
@@ -54,7 +55,6 @@ class TickTimer {
   using ExactSleep = LONG(NTAPI*)(BOOLEAN alertable, const LARGE_INTEGER* interval);
 
  private:
-  class Locked;
   void post();
   // Posts a tick unless resting; false when resting.
   bool postUnlessResting();
@@ -74,7 +74,7 @@ class TickTimer {
   // Performance-counter ticks per period.
   LONGLONG period_ = 0;
   // The rest and the beat, shared by both threads.
-  mutable CRITICAL_SECTION lock_;
+  mutable std::mutex lock_;
   bool resting_ = false;
   // The beat's due times are beatStart_ plus whole periods; a wake starts
   // it afresh and counts a new generation.
