@@ -21,6 +21,11 @@ class DesktopBackend : public DesktopInput {
   virtual void processEvents() = 0;
   // Whether events were read but not yet taken by a key-state query.
   virtual bool hasQueuedEvents() const = 0;
+  // Sends what the calls since the last send left queued: a backend may
+  // hold a tick's button events back so that they leave in one write, one
+  // wake of the server instead of one per event. The front end calls it
+  // after every tick.
+  virtual void sendQueued() {}
   // Called after events were processed, so a resting tick can run.
   virtual void onInput(std::function<void()> listener) = 0;
   // The logical buttons (1 left, 2 middle, 3 right) clicked while the user

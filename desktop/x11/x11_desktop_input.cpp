@@ -176,6 +176,12 @@ void X11DesktopInput::settle() {
 
 void X11DesktopInput::setClickWhileHeldButtons(const std::vector<int>& logicalButtons) {
   grabs_.setArmed(logicalButtons);
+  injector_.flush();
+}
+
+void X11DesktopInput::sendQueued() {
+  pointerThisTick_.reset();
+  injector_.flush();
 }
 
 int X11DesktopInput::eventDescriptor() const { return ConnectionNumber(display_); }
@@ -200,11 +206,13 @@ std::optional<KeyState> X11DesktopInput::GetAsyncKeyState(std::int32_t virtualKe
   askServerIfNeeded();
   drainEvents();
   settle();
+  pointerThisTick_.reset();
   return state_.query(virtualKey);
 }
 
 std::optional<ScreenPoint> X11DesktopInput::GetCursorPos() {
-  return x11::askPointerPosition(display_);
+  if (!pointerThisTick_) pointerThisTick_ = x11::askPointerPosition(display_);
+  return pointerThisTick_;
 }
 
 bool X11DesktopInput::sendButton(int logicalButton, bool press) {
@@ -226,6 +234,8 @@ bool X11DesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std::
 }
 
 bool X11DesktopInput::Sleep(std::int32_t milliseconds) {
+  // What was sent before the pause goes before it.
+  sendQueued();
   return posix::sleepMilliseconds(milliseconds);
 }
 

@@ -3,8 +3,10 @@
 // Key and button state is global: it is kept from XInput2 raw events
 // selected on the root windows (see InputState), so it works whatever
 // window has the focus, while ours is minimised and while the pointer is on
-// another screen, and a tick asks the server nothing. Clicks are XTest
-// button events at the pointer, which never move it.
+// another screen, and a key query asks the server nothing. Clicks are XTest
+// button events at the pointer, which never move it; a tick's clicks leave
+// together at sendQueued(). Where the pointer is, is asked once a tick (see
+// GetCursorPos).
 //
 // While buttons are clicked as long as they are held, a user's press of one
 // of them on a real mouse grabs that mouse (see X11GrabRunner), so that
@@ -36,6 +38,10 @@ class X11DesktopInput final : public DesktopBackend {
   X11DesktopInput& operator=(const X11DesktopInput&) = delete;
 
   std::optional<KeyState> GetAsyncKeyState(std::int32_t virtualKey) override;
+  // Where the pointer was at the first read since the last key query,
+  // sleep or send: a tick asks the server once, however many buttons it
+  // clicks. Our clicks act where the pointer is whatever point they carry,
+  // so this costs them nothing.
   std::optional<ScreenPoint> GetCursorPos() override;
   bool mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy, std::int32_t data,
                    std::uintptr_t extraInfo) override;
@@ -45,6 +51,7 @@ class X11DesktopInput final : public DesktopBackend {
   int eventDescriptor() const override;
   void processEvents() override;
   bool hasQueuedEvents() const override;
+  void sendQueued() override;
   void onInput(std::function<void()> listener) override { onInput_ = std::move(listener); }
   // Lets go of a grab at once when the buttons' clicking ends.
   void setClickWhileHeldButtons(const std::vector<int>& logicalButtons) override;
@@ -77,6 +84,8 @@ class X11DesktopInput final : public DesktopBackend {
   XTestInjector injector_;
   X11GrabRunner grabs_;
   std::function<void()> onInput_;
+  // The pointer as read in this tick.
+  std::optional<ScreenPoint> pointerThisTick_;
 };
 
 }  // namespace pressomat

@@ -9,13 +9,13 @@ bool XTestInjector::button(int physicalButton, bool press) {
                             press ? True : False, CurrentTime)) {
     return false;
   }
-  XFlush(display_);
   return true;
 }
 
 void XTestInjector::moveTo(int x, int y) {
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-  XFlush(display_);
 }
+
+void XTestInjector::flush() { XFlush(display_); }
 
 }  // namespace pressomat

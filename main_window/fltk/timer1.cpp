@@ -20,6 +20,7 @@ Timer1::~Timer1() { desktop_.onInput({}); }
 void Timer1::tick() {
   const std::uint64_t takenBefore = desktop_.inputTaken();
   ticked_ = form_.model().tick();
+  desktop_.sendQueued();
   tookInputWhileTicking_ = desktop_.inputTaken() != takenBefore;
 }
 

@@ -213,6 +213,7 @@ TYPED_TEST_P(DesktopInputContract, GetCursorPosAnswersAPoint) {
   EXPECT_TRUE(this->desktop().GetCursorPos().has_value());
 }
 
+// As a tick reads it: after its key queries, once for each button it clicks.
 TYPED_TEST_P(DesktopInputContract, GetCursorPosReadsWhereThePointerIs) {
   if constexpr (!TypeParam::kPointerHasAPosition) {
     GTEST_SKIP() << "this desktop tells no client where its pointer is";
@@ -220,6 +221,8 @@ TYPED_TEST_P(DesktopInputContract, GetCursorPosReadsWhereThePointerIs) {
     for (const ScreenPoint p : {ScreenPoint{37, 21}, ScreenPoint{500, 300}, ScreenPoint{0, 0}}) {
       SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
       this->rig.movePointer(p);
+      this->query(vk::kScroll);
+      EXPECT_EQ(this->desktop().GetCursorPos(), p);
       EXPECT_EQ(this->desktop().GetCursorPos(), p);
     }
   }

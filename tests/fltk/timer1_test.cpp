@@ -41,8 +41,12 @@ class ScriptedBackend final : public DesktopBackend {
   std::optional<ScreenPoint> GetCursorPos() override { return keys.GetCursorPos(); }
   bool mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy, std::int32_t data,
                    std::uintptr_t extraInfo) override {
+    ++eventsHeldBack;
     return keys.mouse_event(flags, dx, dy, data, extraInfo);
   }
+  // Events that a backend which batches them would still hold back.
+  int eventsHeldBack = 0;
+  void sendQueued() override { eventsHeldBack = 0; }
   bool Sleep(std::int32_t milliseconds) override { return keys.Sleep(milliseconds); }
   bool ShellExecuteA(const std::string& file, std::int32_t show) override {
     return keys.ShellExecuteA(file, show);
@@ -122,6 +126,19 @@ TEST_F(Timer1Test, APressTakenAfterItsButtonWasSampledIsReadByTheNextTick) {
   const auto flags = desktop_.keys.mouseFlags();
   ASSERT_FALSE(flags.empty()) << "the press was lost to the rest";
   EXPECT_EQ(flags.front(), mouse_flag::kLeftDown) << "the press latched the left button";
+}
+
+TEST_F(Timer1Test, EachTicksEventsAreSentWhenTheTickEnds) {
+  // The left button latched at delay 0: every tick clicks.
+  form_.model().hsDelay().setValue(0);
+  desktop_.keys.press(vk::kLButton);
+  Timer1 timer(form_, desktop_);
+  timer.start();
+  for (const std::size_t clicks : {2u, 6u}) {
+    runUntil([&] { return desktop_.keys.mouseFlags().size() >= clicks; }, 2s);
+    ASSERT_GE(desktop_.keys.mouseFlags().size(), clicks);
+    EXPECT_EQ(desktop_.eventsHeldBack, 0) << "a tick ended with its clicks held back";
+  }
 }
 
 }  // namespace

@@ -146,5 +146,77 @@ TEST(X11DesktopInput, APressOfOursTheUserNoLongerBacksIsLetGoWithoutATick) {
   EXPECT_FALSE(hand.pointerShowsDown(1)) << "left pressed after the user let go";
 }
 
+TEST(X11DesktopInput, ATicksClicksWaitForSendQueuedThenLeaveTogether) {
+  // One write and one wake of the server a tick, not one for each event.
+  X11Hand hand;
+  X11DesktopInput& desktop = hand.desktop();
+  desktop.GetAsyncKeyState(vk::kScroll);
+  ASSERT_TRUE(desktop.mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
+  ASSERT_TRUE(desktop.mouse_event(mouse_flag::kMiddleDown, 0, 0, 0, 0));
+  EXPECT_FALSE(hand.pointerShowsDown(1)) << "sent before the tick ended";
+  EXPECT_FALSE(hand.pointerShowsDown(2)) << "sent before the tick ended";
+
+  desktop.sendQueued();
+  hand.settle();
+  EXPECT_TRUE(hand.pointerShowsDown(1));
+  EXPECT_TRUE(hand.pointerShowsDown(2));
+  desktop.mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0);
+  desktop.mouse_event(mouse_flag::kMiddleUp, 0, 0, 0, 0);
+  desktop.sendQueued();
+  hand.settle();
+  EXPECT_FALSE(hand.pointerShowsDown(1));
+  EXPECT_FALSE(hand.pointerShowsDown(2));
+}
+
+TEST(X11DesktopInput, APauseSendsWhatCameBeforeIt) {
+  // A doubled re-click pauses between its two pairs: the first pair must
+  // reach the window before the pause, not after it.
+  X11Hand hand;
+  X11DesktopInput& desktop = hand.desktop();
+  desktop.mouse_event(mouse_flag::kRightDown, 0, 0, 0, 0);
+  desktop.Sleep(0);
+  // Nothing of the desktop's runs while the hand waits: a press still held
+  // back would never show.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!hand.pointerShowsDown(3) && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(hand.pointerShowsDown(3));
+  desktop.mouse_event(mouse_flag::kRightUp, 0, 0, 0, 0);
+  desktop.sendQueued();
+  hand.settle();
+}
+
+TEST(X11DesktopInput, ATickAsksWhereThePointerIsOnceForAllItsButtons) {
+  // The clicks act where the pointer is whatever point they carry: asking
+  // the server again for each button would cost a round trip each.
+  X11Hand hand;
+  X11DesktopInput& desktop = hand.desktop();
+  hand.movePointer({10, 20});
+  const unsigned long before = XNextRequest(desktop.display());
+  for (const std::int32_t key : vk::kAll) desktop.GetAsyncKeyState(key);
+  for (const auto& [down, up] : {std::pair{mouse_flag::kLeftDown, mouse_flag::kLeftUp},
+                                 std::pair{mouse_flag::kMiddleDown, mouse_flag::kMiddleUp},
+                                 std::pair{mouse_flag::kRightDown, mouse_flag::kRightUp}}) {
+    const auto at = desktop.GetCursorPos().value_or(ScreenPoint{-1, -1});
+    EXPECT_EQ(at, (ScreenPoint{10, 20}));
+    desktop.mouse_event(down, at.x, at.y, 0, 0);
+    desktop.mouse_event(up, at.x, at.y, 0, 0);
+  }
+  EXPECT_EQ(XNextRequest(desktop.display()) - before, 7u) << "six button events, one question";
+  desktop.sendQueued();
+  hand.settle();
+
+  desktop.GetAsyncKeyState(vk::kScroll);
+  EXPECT_EQ(desktop.GetCursorPos(), (ScreenPoint{10, 20}));
+  hand.movePointer({30, 40});
+  EXPECT_EQ(desktop.GetCursorPos(), (ScreenPoint{10, 20})) << "the same tick";
+  desktop.sendQueued();
+  EXPECT_EQ(desktop.GetCursorPos(), (ScreenPoint{30, 40})) << "the next tick";
+  hand.movePointer({50, 60});
+  desktop.GetAsyncKeyState(vk::kScroll);
+  EXPECT_EQ(desktop.GetCursorPos(), (ScreenPoint{50, 60})) << "a key query starts a tick";
+}
+
 }  // namespace
 }  // namespace pressomat::contract
