@@ -21,6 +21,10 @@ class DesktopBackend : public DesktopInput {
   virtual void processEvents() = 0;
   // Whether events were read but not yet taken by a key-state query.
   virtual bool hasQueuedEvents() const = 0;
+  // Whether events must be taken as they come even while ticks run (each
+  // tick's key queries take them too): so while a grabbed mouse is passed
+  // on, which must not stutter at the pace of the ticks.
+  virtual bool needsEventsBetweenTicks() const { return true; }
   // Sends what the calls since the last send left queued: a backend may
   // hold a tick's button events back so that they leave in one write, one
   // wake of the server instead of one per event. The front end calls it

@@ -51,6 +51,10 @@ class X11DesktopInput final : public DesktopBackend {
   int eventDescriptor() const override;
   void processEvents() override;
   bool hasQueuedEvents() const override;
+  // Only while a grabbed mouse is passed on: otherwise the events are the
+  // echo of our own clicks and the user's keys and buttons, which the next
+  // tick reads.
+  bool needsEventsBetweenTicks() const override { return grabs_.passingMouseOn(); }
   void sendQueued() override;
   void onInput(std::function<void()> listener) override { onInput_ = std::move(listener); }
   // Lets go of a grab at once when the buttons' clicking ends.

@@ -28,6 +28,8 @@ class X11GrabRunner {
   void rawButton(int sourceDevice, int logicalButton, bool press);
   // A button or motion event of a grabbed device.
   void grabbedDeviceEvent(int evtype, const XIDeviceEvent& event);
+  // Whether a mouse is grabbed, its motion and buttons passed on by us.
+  bool passingMouseOn() const { return plan_.grabbedDevice().has_value(); }
   void hierarchyChanged(const XIHierarchyEvent& event);
   // A press or release of ours (a re-click).
   void sentThroughXTest(int physicalButton, bool press) {

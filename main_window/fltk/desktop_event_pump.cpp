@@ -11,10 +11,18 @@ void onReadable(FL_SOCKET, void* desktop) {
 
 }  // namespace
 
-DesktopEventPump::DesktopEventPump(DesktopBackend& desktop) : desktop_(desktop) {
-  Fl::add_fd(desktop_.eventDescriptor(), FL_READ, onReadable, &desktop_);
-}
+DesktopEventPump::DesktopEventPump(DesktopBackend& desktop) : desktop_(desktop) { watch(true); }
 
-DesktopEventPump::~DesktopEventPump() { Fl::remove_fd(desktop_.eventDescriptor()); }
+DesktopEventPump::~DesktopEventPump() { watch(false); }
+
+void DesktopEventPump::watch(bool on) {
+  if (on == watching_) return;
+  watching_ = on;
+  if (on) {
+    Fl::add_fd(desktop_.eventDescriptor(), FL_READ, onReadable, &desktop_);
+  } else {
+    Fl::remove_fd(desktop_.eventDescriptor());
+  }
+}
 
 }  // namespace pressomat::fltk_view

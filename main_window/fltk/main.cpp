@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     store.commitHeldWrites();
   };
   const fltk_view::ProgramEndWatch endWatch(*desktop, started.display, save);
-  const fltk_view::DesktopEventPump pump(*desktop);
+  fltk_view::DesktopEventPump pump(*desktop);
   fltk_view::FltkView view(form.model(), dpi);
 
   // A mouse held for clicks is grabbed only while clicks are wanted.
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
 
   form.model().load();
   view.show();
-  fltk_view::Timer1 timer1(form, *desktop);
+  fltk_view::Timer1 timer1(form, *desktop, [&pump](bool on) { pump.watch(on); });
   timer1.start();
   // Without access the window still opens, so choices can be set; the user
   // is told what is missing and the fix.

@@ -4,9 +4,11 @@
 
 namespace pressomat::fltk_view {
 
-Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop)
+Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop,
+               std::function<void(bool)> takeEventsAsTheyCome)
     : form_(form),
       desktop_(desktop),
+      takeEventsAsTheyCome_(std::move(takeEventsAsTheyCome)),
       timer_(std::chrono::milliseconds(ClickEngine::kTickMs), [this] { tick(); }),
       wakeOnChange_(form.model(), [this] { timer_.wake(); }) {
   timer_.restBetweenInputs([this] { return mayRest(); });
@@ -22,6 +24,8 @@ void Timer1::tick() {
   ticked_ = form_.model().tick();
   desktop_.sendQueued();
   tookInputWhileTicking_ = desktop_.inputTaken() != takenBefore;
+  // The timer rests after this tick exactly when mayRest() holds now.
+  takeEventsAsTheyCome_(mayRest() || desktop_.needsEventsBetweenTicks());
 }
 
 bool Timer1::mayRest() const {

@@ -5,9 +5,15 @@
 // the events that wait, so a button sampled before its press was taken by
 // a later query of the same tick would otherwise sit unseen until the next
 // event.
+//
+// While it ticks, the ticks take the desktop's events: it asks for them as
+// they come only while it rests, or while the desktop needs them between
+// ticks. Clicking at delay 0, each tick's clicks come back as events of
+// their own, and taking those apart would wake the program twice a tick.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "desktop/posix/desktop_backend.h"
 #include "main_window/fltk/tick_timer.h"
@@ -18,9 +24,12 @@ namespace pressomat::fltk_view {
 
 class Timer1 {
  public:
-  // Needs FLTK's event loop; ticks from start() on. Throws
-  // std::system_error when the system has no timer to give.
-  Timer1(formAutoClick& form, DesktopBackend& desktop);
+  // Needs FLTK's event loop; ticks from start() on. After each tick,
+  // `takeEventsAsTheyCome` hears whether the desktop's events should be
+  // taken between ticks. Throws std::system_error when the system has no
+  // timer to give.
+  Timer1(formAutoClick& form, DesktopBackend& desktop,
+         std::function<void(bool)> takeEventsAsTheyCome);
   ~Timer1();
   Timer1(const Timer1&) = delete;
   Timer1& operator=(const Timer1&) = delete;
@@ -35,6 +44,7 @@ class Timer1 {
   DesktopBackend& desktop_;
   bool ticked_ = false;
   bool tookInputWhileTicking_ = false;
+  std::function<void(bool)> takeEventsAsTheyCome_;
   TickTimer timer_;
   ModelChangeListener wakeOnChange_;
 };

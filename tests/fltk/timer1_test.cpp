@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "desktop/fake_desktop_input.h"
 #include "main_window/fake_platform_services.h"
@@ -52,6 +53,10 @@ class ScriptedBackend final : public DesktopBackend {
     return keys.ShellExecuteA(file, show);
   }
 
+  // Whether a grabbed mouse is being passed on.
+  bool passingMouseOn = false;
+  bool needsEventsBetweenTicks() const override { return passingMouseOn; }
+
   int eventDescriptor() const override { return -1; }
   void processEvents() override {}
   bool hasQueuedEvents() const override { return false; }
@@ -93,14 +98,19 @@ class Timer1Test : public ::testing::Test {
     model.chkStart().setValue(1);
   }
 
+  Timer1 timer1() {
+    return Timer1(form_, desktop_, [this](bool on) { takesEventsAsTheyCome_ = on; });
+  }
+
   ScriptedBackend desktop_;
+  std::optional<bool> takesEventsAsTheyCome_;
   FakePlatformServices platform_;
   MemorySettingsStore store_;
   formAutoClick form_{desktop_, platform_, store_};
 };
 
 TEST_F(Timer1Test, RestsWhileNoTickCanClick) {
-  Timer1 timer(form_, desktop_);
+  Timer1 timer = timer1();
   timer.start();
   runUntil([&] { return ticksIn(desktop_.keys) > 0; }, 2s);
   runFor(150ms);  // ten are due
@@ -117,7 +127,7 @@ TEST_F(Timer1Test, APressTakenAfterItsButtonWasSampledIsReadByTheNextTick) {
       desktop_.takeInPress(vk::kLButton);
     }
   };
-  Timer1 timer(form_, desktop_);
+  Timer1 timer = timer1();
   timer.start();
   runUntil([&] { return pressed; }, 2s);
   runFor(150ms);
@@ -132,13 +142,49 @@ TEST_F(Timer1Test, EachTicksEventsAreSentWhenTheTickEnds) {
   // The left button latched at delay 0: every tick clicks.
   form_.model().hsDelay().setValue(0);
   desktop_.keys.press(vk::kLButton);
-  Timer1 timer(form_, desktop_);
+  Timer1 timer = timer1();
   timer.start();
   for (const std::size_t clicks : {2u, 6u}) {
     runUntil([&] { return desktop_.keys.mouseFlags().size() >= clicks; }, 2s);
     ASSERT_GE(desktop_.keys.mouseFlags().size(), clicks);
     EXPECT_EQ(desktop_.eventsHeldBack, 0) << "a tick ended with its clicks held back";
   }
+}
+
+TEST_F(Timer1Test, EventsAreTakenAsTheyComeOnlyWhileItRestsOrTheDesktopNeedsThem) {
+  Timer1 timer = timer1();
+  timer.start();
+  runUntil([&] { return ticksIn(desktop_.keys) > 0; }, 2s);
+  EXPECT_EQ(takesEventsAsTheyCome_, true) << "resting: only input wakes it";
+
+  // The left button latched at delay 0: the ticks read every event anyway.
+  form_.model().hsDelay().setValue(0);
+  desktop_.keys.press(vk::kLButton);
+  runUntil([&] { return desktop_.keys.mouseFlags().size() >= 4; }, 2s);
+  ASSERT_GE(desktop_.keys.mouseFlags().size(), 4u);
+  EXPECT_EQ(takesEventsAsTheyCome_, false) << "ticking";
+
+  desktop_.passingMouseOn = true;
+  runUntil([&] { return takesEventsAsTheyCome_ == true; }, 2s);
+  EXPECT_EQ(takesEventsAsTheyCome_, true) << "a grabbed mouse must not wait for the ticks";
+  desktop_.passingMouseOn = false;
+  runUntil([&] { return takesEventsAsTheyCome_ == false; }, 2s);
+
+  // Scroll Lock, taken in by a query, pauses: the tick that took it goes on
+  // ticking, the next one rests, and only the events can wake it then.
+  bool paused = false;
+  desktop_.beforeQuery = [&](std::int32_t key) {
+    if (key == vk::kScroll && !paused) {
+      paused = true;
+      desktop_.takeInPress(vk::kScroll);
+    }
+  };
+  runUntil([&] { return paused; }, 2s);
+  runFor(100ms);
+  const int ticksRested = ticksIn(desktop_.keys);
+  runFor(100ms);
+  ASSERT_EQ(ticksIn(desktop_.keys), ticksRested) << "paused, it rests";
+  EXPECT_EQ(takesEventsAsTheyCome_, true) << "resting, only input wakes it";
 }
 
 }  // namespace
