@@ -23,7 +23,7 @@ foreach(expected
     "| | `xinput test-xi2 --root` | "
     "| Paused, "
     "| Clicking at delay 0, three buttons latched, "
-    "| The same, minimised "
+    "| The same with the window on the screen, "
     "| Resident when paused: the program's own "
     "| Peak resident memory |"
     "| Start-up, launch to mapped window: median |")

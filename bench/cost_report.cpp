@@ -74,11 +74,15 @@ void linuxCpuTable(std::ostream& out, const RunResults& r) {
   out << "| Paused, " << seconds(r.spans.paused) << " | ours | "
       << stateCells(c, &CostSample::paused) << " | program " << upTo(targets::kPausedPercent, "%")
       << " |\n";
+  // Start minimises the window, so the program clicks minimised: that is
+  // the state the target is judged on.
   out << "| Clicking at delay 0, three buttons latched, " << seconds(r.spans.clicking)
-      << " | ours | " << stateCells(c, &CostSample::clicking) << " | program "
+      << ", minimised (the window unmapped, as a window manager does when Start minimises it) | "
+         "ours | "
+      << stateCells(c, &CostSample::clickingMinimised) << " | program "
       << upTo(targets::kClickingPercent, "%") << " |\n";
-  out << "| The same, minimised (the window unmapped, as a window manager does) | ours | "
-      << stateCells(c, &CostSample::clickingMinimised) << " | |\n";
+  out << "| The same with the window on the screen, its counters drawn at every tick | ours | "
+      << stateCells(c, &CostSample::clicking) << " | |\n";
   static const char* names[] = {"left", "middle", "right"};
   out << "\nClicks per second while clicking:";
   for (int b = 0; b < 3; ++b) {
@@ -160,12 +164,13 @@ void costTargets(std::ostream& out, const RunResults& r) {
             " (`winver` and wineserver: " + percent(peerCpu(r.winePeerIdle, together), 3) + ")",
         wine <= targets::kIdleWinePercent);
   }
-  const double clicking = cpu(r.costs, &CostSample::clicking, program);
-  row("Linux, clicking at delay 0 with three buttons latched: program " +
+  const double clicking = cpu(r.costs, &CostSample::clickingMinimised, program);
+  row("Linux, clicking at delay 0 with three buttons latched, minimised: program " +
           upTo(targets::kClickingPercent, "% of a core"),
-      percent(clicking, 2) +
-          " (X server beside it: " + percent(cpu(r.costs, &CostSample::clicking, server), 2) +
-          "; minimised: " + percent(cpu(r.costs, &CostSample::clickingMinimised, program), 2) + ")",
+      percent(clicking, 2) + " (X server beside it: " +
+          percent(cpu(r.costs, &CostSample::clickingMinimised, server), 2) +
+          "; with the window on the screen: " +
+          percent(cpu(r.costs, &CostSample::clicking, program), 2) + ")",
       clicking <= targets::kClickingPercent);
   const double paused = cpu(r.costs, &CostSample::paused, program);
   row("Linux, paused: program " + upTo(targets::kPausedPercent, "% of a core"), percent(paused, 3),

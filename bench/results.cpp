@@ -99,7 +99,9 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
          "costs it there too. Then all three buttons are latched at delay 0, first with the "
          "window on the screen (Xvfb has no window manager to minimise it), then with it "
          "unmapped as a window manager does when the program minimises itself; then Scroll "
-         "Lock pauses the program. The peer, after it ended, on the same server for the same span "
+         "Lock pauses the program. Start minimises the window, so the program clicks "
+         "minimised: the clicking target is judged there. On the screen the window also redraws "
+         "its three counters at every tick. The peer, after it ended, on the same server for the same span "
          "as the first state: `xinput test-xi2 --root` (its output to /dev/null), an X client "
          "that waits on the same XInput2 raw events. Each state is measured "
       << fixed(std::chrono::duration<double>(r.spans.settle).count(), 1)

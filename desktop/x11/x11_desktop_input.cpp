@@ -91,8 +91,13 @@ void X11DesktopInput::askServerIfNeeded() {
 bool X11DesktopInput::hasQueuedEvents() const { return XEventsQueued(display_, QueuedAlready) > 0; }
 
 void X11DesktopInput::drainEvents() {
-  // Only what has arrived: reading it asks the server nothing.
-  while (XPending(display_) > 0) {
+  // Only what has arrived: reading it asks the server nothing. A tick's
+  // queries come within microseconds of each other, so its first query
+  // reads the connection and the others take only what that read brought:
+  // each further read would be a system call that finds nothing.
+  const int whatArrived = readThisTick_ ? QueuedAlready : QueuedAfterFlush;
+  readThisTick_ = true;
+  while (XEventsQueued(display_, whatArrived) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
     onEvent(event);
@@ -180,13 +185,19 @@ void X11DesktopInput::setClickWhileHeldButtons(const std::vector<int>& logicalBu
 }
 
 void X11DesktopInput::sendQueued() {
-  pointerThisTick_.reset();
+  endTick();
   injector_.flush();
+}
+
+void X11DesktopInput::endTick() {
+  pointerThisTick_.reset();
+  readThisTick_ = false;
 }
 
 int X11DesktopInput::eventDescriptor() const { return ConnectionNumber(display_); }
 
 void X11DesktopInput::processEvents() {
+  endTick();
   drainEvents();
   // Here too, not only in a key query: while Timer1 rests no query comes,
   // and a press of ours the user no longer backs must still be let go.
@@ -234,7 +245,8 @@ bool X11DesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std::
 }
 
 bool X11DesktopInput::Sleep(std::int32_t milliseconds) {
-  // What was sent before the pause goes before it.
+  // What was sent before the pause goes before it, and what comes during
+  // it is read by the next query.
   sendQueued();
   return posix::sleepMilliseconds(milliseconds);
 }

@@ -72,6 +72,8 @@ class X11DesktopInput final : public DesktopBackend {
   void askServerIfNeeded();
   // Reads every event that has arrived, updating keys and buttons.
   void drainEvents();
+  // What a tick read and asked is not the next tick's.
+  void endTick();
   void onEvent(XEvent& event);
   void onMappingChanged(XMappingEvent& event);
   void onXInputEvent(int evtype, const void* data);
@@ -90,6 +92,8 @@ class X11DesktopInput final : public DesktopBackend {
   std::function<void()> onInput_;
   // The pointer as read in this tick.
   std::optional<ScreenPoint> pointerThisTick_;
+  // Whether this tick's queries have read the connection.
+  bool readThisTick_ = false;
 };
 
 }  // namespace pressomat

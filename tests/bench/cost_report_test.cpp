@@ -112,5 +112,28 @@ TEST(CostTargets, TheWineIdleTargetIsJudgedOnOursWithThePeerBesideIt) {
   }
 }
 
+TEST(CostTargets, TheClickingTargetIsJudgedMinimisedWithTheWindowOnTheScreenBesideIt) {
+  // Start minimises the window: it clicks minimised.
+  const struct {
+    double minimised, onScreen;
+    const char* verdict;
+  } cases[] = {{0.8, 1.4, "met"}, {1.4, 0.8, "**missed**"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.verdict);
+    RunResults r = results();
+    CostSample sample;
+    sample.clicking = share(c.onScreen, 2.0);
+    sample.clickingMinimised = share(c.minimised, 1.0);
+    r.costs = {sample};
+    std::ostringstream out;
+    costTargets(out, r);
+    const std::string line = lineStarting(out.str(), "| Linux, clicking at delay 0");
+    EXPECT_NE(line.find(" | " + std::string(c.verdict) + " |"), std::string::npos) << line;
+    EXPECT_NE(line.find("on the screen: " + std::string(c.onScreen < 1 ? "0.80%" : "1.40%")),
+              std::string::npos)
+        << line;
+  }
+}
+
 }  // namespace
 }  // namespace pressomat::bench

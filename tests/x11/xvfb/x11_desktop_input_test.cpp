@@ -18,15 +18,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Queries `key` as a tick does, until it reads `expected` or a second has
-// passed; the last reading.
-KeyState queryUntil(DesktopInput& desktop, std::int32_t key, KeyState expected) {
+// Queries `key` in ticks of their own, until it reads `expected` or a
+// second has passed; the last reading.
+KeyState queryUntil(X11DesktopInput& desktop, std::int32_t key, KeyState expected) {
   const auto deadline = std::chrono::steady_clock::now() + 1s;
   KeyState state = desktop.GetAsyncKeyState(key).value_or(0x7fff);
   while (state != expected && std::chrono::steady_clock::now() < deadline) {
+    desktop.sendQueued();
     std::this_thread::sleep_for(2ms);
     state = desktop.GetAsyncKeyState(key).value_or(0x7fff);
   }
+  desktop.sendQueued();
   return state;
 }
 
@@ -41,6 +43,7 @@ TEST(X11DesktopInput, TicksAskTheServerNothingWhileEventsTellAll) {
   auto tick = [&] {
     std::this_thread::sleep_for(15ms);
     for (const std::int32_t key : vk::kAll) desktop.GetAsyncKeyState(key);
+    desktop.sendQueued();
   };
   for (int i = 0; i < 10; ++i) tick();
   hand.press(HandKey::leftControl);
@@ -185,6 +188,26 @@ TEST(X11DesktopInput, APauseSendsWhatCameBeforeIt) {
   desktop.mouse_event(mouse_flag::kRightUp, 0, 0, 0, 0);
   desktop.sendQueued();
   hand.settle();
+}
+
+TEST(X11DesktopInput, ATicksFirstQueryReadsWhatArrivedForAllOfItsQueries) {
+  // Reading the connection again within the same tick, microseconds later,
+  // would be a system call for nothing; a pause within the tick is another
+  // matter.
+  X11Hand hand;
+  X11DesktopInput& desktop = hand.desktop();
+  EXPECT_EQ(desktop.GetAsyncKeyState(vk::kScroll), key_state::kUp);
+  hand.press(HandKey::leftControl);
+  std::this_thread::sleep_for(50ms);  // the press reaches our connection
+  EXPECT_EQ(desktop.GetAsyncKeyState(vk::kControl), key_state::kUp) << "the same tick";
+  EXPECT_EQ(queryUntil(desktop, vk::kControl, key_state::kFreshPress), key_state::kFreshPress)
+      << "the next tick";
+
+  desktop.GetAsyncKeyState(vk::kScroll);
+  hand.release(HandKey::leftControl);
+  std::this_thread::sleep_for(50ms);
+  desktop.Sleep(0);  // a doubled re-click's pause
+  EXPECT_EQ(desktop.GetAsyncKeyState(vk::kControl), key_state::kUp) << "let go during the pause";
 }
 
 TEST(X11DesktopInput, ATickAsksWhereThePointerIsOnceForAllItsButtons) {
