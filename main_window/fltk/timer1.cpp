@@ -7,7 +7,7 @@ namespace pressomat::fltk_view {
 Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop)
     : form_(form),
       desktop_(desktop),
-      timer_(std::chrono::milliseconds(ClickEngine::kTickMs), [this] { tick(); }),
+      timer_(std::chrono::milliseconds(ClickEngine::kTickMs), [this] { return tick(); }),
       wakeOnChange_(form.model(), [this] { timer_.wake(); }) {
   timer_.restBetweenInputs([this] { return mayRest(); });
   timer_.onRestEnded(
@@ -17,10 +17,11 @@ Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop)
 
 Timer1::~Timer1() { desktop_.onInput({}); }
 
-void Timer1::tick() {
+bool Timer1::tick() {
   const std::uint64_t takenBefore = desktop_.inputTaken();
   ticked_ = form_.model().tick();
   tookInputWhileTicking_ = desktop_.inputTaken() != takenBefore;
+  return ticked_ && form_.engine().lastTickClicked();
 }
 
 bool Timer1::mayRest() const {
