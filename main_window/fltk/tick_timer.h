@@ -46,7 +46,8 @@ class TickTimer {
   // need ticks. The period starts again from now.
   void wake();
 
-  // When the next tick is due on the monotonic clock (CLOCK_MONOTONIC).
+  // When the next tick is due, and the time now, on the monotonic clock
+  // (CLOCK_MONOTONIC).
   TickBeat::Time nextDue() const { return beat_.nextDue(); }
   static TickBeat::Time now();
 
