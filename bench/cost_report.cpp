@@ -23,9 +23,10 @@ double cpu(const std::vector<CostSample>& samples, State state, Field field) {
   return medianOf(samples, [&](const CostSample& c) { return field(c.*state); });
 }
 
-double peerCpu(const RunResults& r, Field field) {
-  if (r.peerIdle.empty()) return std::nan("");
-  return medianOf(r.peerIdle, field);
+// An idle peer's figure: the median of its repeats.
+double peerCpu(const std::vector<CpuShare>& repeats, Field field) {
+  if (repeats.empty()) return std::nan("");
+  return medianOf(repeats, field);
 }
 
 std::string seconds(std::chrono::milliseconds span) {
@@ -43,6 +44,10 @@ template <typename State>
 std::string stateCells(const std::vector<CostSample>& samples, State state) {
   return cpuCells(cpu(samples, state, program), cpu(samples, state, server),
                   cpu(samples, state, together));
+}
+
+std::string peerCells(const std::vector<CpuShare>& repeats) {
+  return cpuCells(peerCpu(repeats, program), peerCpu(repeats, server), peerCpu(repeats, together));
 }
 
 double reactionMedian(const RunResults& r) { return median(r.reactionTimes); }
@@ -65,8 +70,7 @@ void linuxCpuTable(std::ostream& out, const RunResults& r) {
   out << "| Started, nothing latched, " << seconds(r.spans.idle) << " | ours | "
       << stateCells(c, &CostSample::idle) << " | together " << upTo(targets::kIdleLinuxPercent, "%")
       << " |\n";
-  out << "| | `xinput test-xi2 --root` | "
-      << cpuCells(peerCpu(r, program), peerCpu(r, server), peerCpu(r, together)) << " | |\n";
+  out << "| | `xinput test-xi2 --root` | " << peerCells(r.peerIdle) << " | |\n";
   out << "| Paused, " << seconds(r.spans.paused) << " | ours | "
       << stateCells(c, &CostSample::paused) << " | program " << upTo(targets::kPausedPercent, "%")
       << " |\n";
@@ -86,13 +90,16 @@ void linuxCpuTable(std::ostream& out, const RunResults& r) {
 
 void wineCpuTable(std::ostream& out, const RunResults& r) {
   const auto& c = r.wineCosts;
-  out << "| State | `pressomat.exe` | wineserver | Together | Wine's other processes | Target |\n"
-         "|---|---:|---:|---:|---:|---|\n";
-  out << "| Started, nothing latched, " << seconds(r.spans.idle) << " | "
+  out << "| State | Who | Program | wineserver | Together | Wine's other processes | Target |\n"
+         "|---|---|---:|---:|---:|---:|---|\n";
+  out << "| Started, nothing latched, " << seconds(r.spans.idle) << " | `pressomat.exe` | "
       << stateCells(c, &CostSample::idle) << " | " << percent(cpu(c, &CostSample::idle, others), 3)
       << " | together " << upTo(targets::kIdleWinePercent, "%") << " |\n";
-  out << "| Paused, " << seconds(r.spans.paused) << " | " << stateCells(c, &CostSample::paused)
-      << " | " << percent(cpu(c, &CostSample::paused, others), 3) << " | |\n";
+  out << "| | `winver` | " << peerCells(r.winePeerIdle) << " | "
+      << percent(peerCpu(r.winePeerIdle, others), 3) << " | |\n";
+  out << "| Paused, " << seconds(r.spans.paused) << " | `pressomat.exe` | "
+      << stateCells(c, &CostSample::paused) << " | "
+      << percent(cpu(c, &CostSample::paused, others), 3) << " | |\n";
 }
 
 void figuresTable(std::ostream& out, const RunResults& r) {
@@ -142,14 +149,16 @@ void costTargets(std::ostream& out, const RunResults& r) {
   const double idle = cpu(r.costs, &CostSample::idle, together);
   row("Linux, started, nothing latched: program and X server together " +
           upTo(targets::kIdleLinuxPercent, "% of a core"),
-      percent(idle, 3) +
-          " (`xinput test-xi2 --root` and X server: " + percent(peerCpu(r, together), 3) + ")",
+      percent(idle, 3) + " (`xinput test-xi2 --root` and X server: " +
+          percent(peerCpu(r.peerIdle, together), 3) + ")",
       idle <= targets::kIdleLinuxPercent);
   if (!r.wineCosts.empty()) {
     const double wine = cpu(r.wineCosts, &CostSample::idle, together);
     row("Wine, started, nothing latched: program and wineserver together " +
             upTo(targets::kIdleWinePercent, "% of a core"),
-        percent(wine, 3), wine <= targets::kIdleWinePercent);
+        percent(wine, 3) +
+            " (`winver` and wineserver: " + percent(peerCpu(r.winePeerIdle, together), 3) + ")",
+        wine <= targets::kIdleWinePercent);
   }
   const double clicking = cpu(r.costs, &CostSample::clicking, program);
   row("Linux, clicking at delay 0 with three buttons latched: program " +

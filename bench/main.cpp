@@ -146,6 +146,7 @@ struct WineLines {
   std::string build;
   std::map<std::tuple<int, std::string, int>, std::vector<double>> periods;  // repeat, who, delay
   std::map<int, CostSample> costs;                                           // by repeat
+  std::map<int, CpuShare> peerIdle;                                          // by repeat
 };
 
 WineLines readWineLines(const fs::path& file) {
@@ -168,8 +169,13 @@ WineLines readWineLines(const fs::path& file) {
       std::string state;
       CpuShare share;
       words >> state >> share.program >> share.server >> share.others;
-      CostSample& sample = found.costs[std::stoi(first)];
-      (state == "idle" ? sample.idle : sample.paused) = share;
+      const int repeat = std::stoi(first);
+      if (state == "peer") {
+        found.peerIdle[repeat] = share;
+      } else {
+        CostSample& sample = found.costs[repeat];
+        (state == "idle" ? sample.idle : sample.paused) = share;
+      }
     } else {
       int delay = 0;
       double ms = 0;
@@ -217,6 +223,7 @@ void measureWine(const Options& o, RunResults& r) {
     }
   }
   for (const auto& [repeat, sample] : lines.costs) r.wineCosts.push_back(sample);
+  for (const auto& [repeat, share] : lines.peerIdle) r.winePeerIdle.push_back(share);
   r.wineNote = "The Windows program " + r.wineBuild +
                " on its own Xvfb, its clicks "
                "seen by a Win32 recording window (times read by the window when the message "

@@ -117,7 +117,12 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
            "after Wine settled, then paused by Scroll Lock. Under Wine a program's waiting "
            "also costs the prefix's wineserver (every wait and message goes through it); "
            "Wine's other processes (services, explorer, device drivers) are shown apart, and "
-           "the benchmark's recording window is left out.\n\n";
+           "the benchmark's recording window is left out. The peer, right after ours, in "
+           "another fresh copy of the prefix with the recording window beside it as beside "
+           "ours, measured as long after Wine settled for the same span as the first state: "
+           "Wine's own `winver`, whose About box waits in its message loop and does nothing "
+           "else. What wineserver spends beside it is Wine's own, with nothing of ours "
+           "running.\n\n";
     wineCpuTable(out, r);
   }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/linux_bench.h"
+#include "bench/cost_sample.h"
 #include "bench/machine_load.h"
 #include "bench/stats.h"
 #include "bench/wake_noise.h"
@@ -51,10 +51,11 @@ struct RunResults {
   std::vector<double> reactionTimes;  // every repeat's
   std::size_t stalls = 0;             // seen while the Linux program was measured
   std::vector<CostSample> costs;      // one per repeat
-  std::vector<CpuShare> peerIdle;     // one per repeat
+  std::vector<CpuShare> peerIdle;     // `xinput test-xi2 --root` waiting; one per repeat
   CostSpans spans{};
-  std::vector<CostSample> wineCosts;  // idle and paused only; one per repeat
-  std::string wineBuild;              // which build Wine ran, with which loader
+  std::vector<CostSample> wineCosts;   // idle and paused only; one per repeat
+  std::vector<CpuShare> winePeerIdle;  // Wine's own winver waiting; one per repeat
+  std::string wineBuild;               // which build Wine ran, with which loader
   MachineLoad machine;
   std::vector<Summary> startups;     // one per repeat
   std::vector<WakeNoise> wakeNoise;  // one per repeat

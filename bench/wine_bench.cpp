@@ -3,9 +3,11 @@
 // which build it ran, then a line per period and per measured span:
 //   build <program> <wine loader>
 //   <repeat> <ours|peer> <delay> <milliseconds>
-//   <repeat> cpu <idle|paused> <program %> <wineserver %> <other processes %>
+//   <repeat> cpu <idle|paused|peer> <program %> <wineserver %> <other processes %>
+// where peer is Wine's own winver waiting, measured as ours is when idle.
 // Usage: pressomat_wine_bench <repeats> <plan> ...
 //   where a plan is <delay>:<periods>, or cpu:<settle ms>:<idle ms>:<paused ms>
+//   (ours idle and paused, then the peer for the idle span)
 #include <stdlib.h>
 
 #include <algorithm>
@@ -31,6 +33,11 @@ namespace fs = std::filesystem;
 // Apart from where the program's window opens; the pointer rests on it, as
 // Wine hands keys only to a window of its own.
 constexpr int kLeft = 0, kTop = 0, kWidth = 300, kHeight = 200;
+
+constexpr const char* kProgram = "pressomat.exe";
+// The idle peer, a Wine program that does nothing at all: Wine's own About
+// box, waiting in a dialog's message loop.
+constexpr const char* kIdlePeer = "winver.exe";
 
 // Times of the left presses the recorder saw, from the `from`-th event on.
 std::vector<double> leftPresses(const WineSession& session, std::size_t from) {
@@ -59,30 +66,45 @@ void waitForCaption(WineSession& session, const std::string& caption) {
   if (window.caption != caption) throw std::runtime_error("the program did not show " + caption);
 }
 
+// Under Wine a top-level window's X name is its caption; looked up from X,
+// so that no Wine process of the prefix is started to look.
+void waitForNamedWindow(const WineSession& session, const std::string& pattern) {
+  const RunResult found = runToEnd({"xdotool", "search", "--sync", "--name", pattern},
+                                   environmentWith({{"DISPLAY", session.display()}}), 30s);
+  if (found.exitCode != 0) throw std::runtime_error("no window named " + pattern + " showed");
+}
+
+// The recorder, with the pointer resting on it.
+void startRecorder(WineSession& session) {
+  session.startRecorder(kLeft, kTop, kWidth, kHeight);
+  session.xdotool(
+      {"mousemove", std::to_string(kLeft + kWidth / 2), std::to_string(kTop + kHeight / 2)});
+}
+
 // Starts the program over the recorder, saved as started in "Auto-Click
 // On/Off" with the left button chosen, and waits for its caption.
 void startClicker(WineSession& session, int delay) {
   session.writeSettings({{"LeftButton", "1"}, {"Delay", std::to_string(delay)}, {"Option", "2"}});
-  session.startRecorder(kLeft, kTop, kWidth, kHeight);
-  session.xdotool(
-      {"mousemove", std::to_string(kLeft + kWidth / 2), std::to_string(kTop + kHeight / 2)});
+  startRecorder(session);
   session.startProgram();
   waitForCaption(session, "Pressomat! [Started]");
 }
 
-// What the prefix's processes spend over `span`, the recorder left out.
-void printCpu(int repeat, const char* state, WineSession& session, std::chrono::milliseconds span) {
+// What the prefix's processes spend over `span`, the recorder left out;
+// `image` names the program measured.
+void printCpu(int repeat, const char* state, WineSession& session, std::chrono::milliseconds span,
+              const char* image) {
   std::vector<pid_t> pids;
   std::vector<WineRole> roles;
   std::string names;
-  for (const auto& process : pressomat::bench::processesOfPrefix(session.file("prefix"))) {
+  for (const auto& process : pressomat::bench::processesOfPrefix(session.file("prefix"), image)) {
     if (process.role == WineRole::recorder) continue;
     pids.push_back(process.pid);
     roles.push_back(process.role);
     names += " " + process.name;
   }
   if (std::find(roles.begin(), roles.end(), WineRole::program) == roles.end()) {
-    throw std::runtime_error("the program's process was not found");
+    throw std::runtime_error(std::string("the process of ") + image + " was not found");
   }
   std::cerr << "wine bench: " << state << ":" << names << std::endl;
   const pressomat::bench::CpuSpan cpu(pids);
@@ -109,15 +131,26 @@ void measureCpu(int repeat, std::chrono::milliseconds settle, std::chrono::milli
   WineSession session;
   startClicker(session, 100);
   std::this_thread::sleep_for(settle);
-  printCpu(repeat, "idle", session, idle);
+  printCpu(repeat, "idle", session, idle, kProgram);
 
   session.xdotool({"keydown", "Scroll_Lock"});
   std::this_thread::sleep_for(100ms);
   session.xdotool({"keyup", "Scroll_Lock"});
   waitForCaption(session, "Pressomat! [Paused]");
   std::this_thread::sleep_for(settle);
-  printCpu(repeat, "paused", session, paused);
+  printCpu(repeat, "paused", session, paused, kProgram);
   session.requestClose();
+}
+
+// The idle peer as ours when idle: a fresh copy of the prefix, the recorder
+// beside it (its waiting costs wineserver too), measured once Wine settled.
+void measurePeerCpu(int repeat, std::chrono::milliseconds settle, std::chrono::milliseconds idle) {
+  WineSession session;
+  startRecorder(session);
+  session.startWine({kIdlePeer});
+  waitForNamedWindow(session, "^About Wine");
+  std::this_thread::sleep_for(settle);
+  printCpu(repeat, "peer", session, idle, kIdlePeer);
 }
 
 void print(int repeat, const char* who, int delay, const std::vector<double>& times) {
@@ -165,8 +198,9 @@ void runPlan(int repeat, const std::string& plan) {
     at = colon + 1;
   }
   if (plan.rfind("cpu:", 0) == 0 && numbers.size() == 3) {
-    measureCpu(repeat, std::chrono::milliseconds(numbers[0]), std::chrono::milliseconds(numbers[1]),
-               std::chrono::milliseconds(numbers[2]));
+    const std::chrono::milliseconds settle(numbers[0]), idle(numbers[1]), paused(numbers[2]);
+    measureCpu(repeat, settle, idle, paused);
+    measurePeerCpu(repeat, settle, idle);
   } else if (numbers.size() == 2) {
     measure(repeat, numbers[0], numbers[1]);
   } else {

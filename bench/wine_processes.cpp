@@ -30,10 +30,10 @@ std::string nameOf(pid_t pid) {
   return name;
 }
 
-WineRole roleOf(pid_t pid, const std::string& name) {
+WineRole roleOf(pid_t pid, const std::string& name, const std::string& program) {
   if (name.rfind("wineserver", 0) == 0) return WineRole::server;
   for (const std::string& arg : entries(pid, "cmdline")) {
-    if (arg.find("pressomat.exe") != std::string::npos) return WineRole::program;
+    if (arg.find(program) != std::string::npos) return WineRole::program;
     if (arg.find("click_recorder") != std::string::npos) return WineRole::recorder;
   }
   return WineRole::other;
@@ -41,7 +41,7 @@ WineRole roleOf(pid_t pid, const std::string& name) {
 
 }  // namespace
 
-std::vector<WineProcess> processesOfPrefix(const std::string& prefix) {
+std::vector<WineProcess> processesOfPrefix(const std::string& prefix, const std::string& program) {
   std::vector<WineProcess> found;
   DIR* proc = opendir("/proc");
   if (!proc) return found;
@@ -50,7 +50,7 @@ std::vector<WineProcess> processesOfPrefix(const std::string& prefix) {
     const pid_t pid = static_cast<pid_t>(std::stol(entry->d_name));
     if (!inPrefix(pid, prefix)) continue;
     const std::string name = nameOf(pid);
-    found.push_back({pid, roleOf(pid, name), name});
+    found.push_back({pid, roleOf(pid, name, program), name});
   }
   closedir(proc);
   return found;

@@ -11,7 +11,7 @@
 namespace pressomat::bench {
 
 enum class WineRole {
-  program,   // pressomat.exe: `wine` execs into it
+  program,   // the program measured: pressomat.exe, or the idle peer
   server,    // the prefix's wineserver
   recorder,  // the benchmark's own click recorder, left out of every figure
   other,     // what Wine started besides (services, explorer, devices)
@@ -23,6 +23,8 @@ struct WineProcess {
   std::string name;  // as the kernel knows it (at most 15 characters)
 };
 
-std::vector<WineProcess> processesOfPrefix(const std::string& prefix);
+// `program` is the image name (as "pressomat.exe") of the one that plays
+// WineRole::program.
+std::vector<WineProcess> processesOfPrefix(const std::string& prefix, const std::string& program);
 
 }  // namespace pressomat::bench

@@ -25,4 +25,16 @@ bool fontFamilyInstalled(std::string_view family) {
   return found;
 }
 
+std::vector<std::string> familiesToTry(std::string_view face,
+                                       const std::function<bool(std::string_view)>& installed) {
+  std::vector<std::string> list;
+  if (installed(face)) list.emplace_back(face);
+  if (face == "Arial" && installed("Liberation Sans")) list.emplace_back("Liberation Sans");
+  for (const char* narrow : {"DejaVu Sans Condensed", "Liberation Sans Narrow"}) {
+    if (installed(narrow)) list.emplace_back(narrow);
+  }
+  if (list.empty()) list.emplace_back("sans");
+  return list;
+}
+
 }  // namespace pressomat::fltk_view

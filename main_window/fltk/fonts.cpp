@@ -19,20 +19,6 @@ using layout::Kind;
 // FLTK's font slots from here on are free for the program.
 Fl_Font nextFreeSlot = FL_FREE_FONT;
 
-// Families to try for a design face, best first; "sans" is always there.
-std::vector<std::string> candidates(std::string_view face) {
-  std::vector<std::string> list;
-  if (fontFamilyInstalled(face)) list.emplace_back(face);
-  if (face == "Arial" && fontFamilyInstalled("Liberation Sans")) {
-    list.emplace_back("Liberation Sans");
-  }
-  for (const char* narrow : {"DejaVu Sans Condensed", "Liberation Sans Narrow"}) {
-    if (fontFamilyInstalled(narrow)) list.emplace_back(narrow);
-  }
-  list.emplace_back("sans");
-  return list;
-}
-
 Fl_Font slotFor(const std::string& family, bool bold) {
   const Fl_Font slot = nextFreeSlot++;
   const std::string name = (bold ? "B" : " ") + family;
@@ -70,7 +56,7 @@ FontBook::FontBook(unsigned dpi) {
   for (const layout::Font& design : caption_fit::distinctFonts()) {
     const int designSize = caption_fit::designSize(design, dpi);
     ChosenFont best{FL_HELVETICA, 0};
-    for (const std::string& family : candidates(design.face)) {
+    for (const std::string& family : familiesToTry(design.face, fontFamilyInstalled)) {
       const Fl_Font slot = slotFor(family, design.bold);
       // Each size measured opens a font that FLTK keeps open for good, so a
       // later family is measured only at sizes that would beat the best.

@@ -5,7 +5,8 @@
 namespace pressomat::fltk_view {
 
 // fl_open_display(), with Xlib's built-in input method given an empty
-// compose table instead of the locale's.
+// compose table instead of the locale's, and the C locale's character type
+// for the program instead of the user's.
 void openDisplay();
 
 }  // namespace pressomat::fltk_view

@@ -1,5 +1,6 @@
 // Finding a Wine prefix's processes by the WINEPREFIX in their environment,
-// and telling the program, the wineserver and the recorder from the rest.
+// and telling the program measured, the wineserver and the recorder from the
+// rest.
 // Stand-ins play them: copies of sleep under their names.
 #include "bench/wine_processes.h"
 
@@ -50,19 +51,32 @@ class WineProcesses : public ::testing::Test {
 };
 
 TEST_F(WineProcesses, FindsThePrefixsOwnAndTellsTheirRoles) {
-  std::map<pid_t, WineRole> expected{
-      {start("pressomat.exe", prefix_), WineRole::program},
-      {start("wineserver64", prefix_), WineRole::server},
-      {start("click_recorder.exe", prefix_), WineRole::recorder},
-      {start("explorer.exe", prefix_), WineRole::other},
-  };
+  const pid_t ours = start("pressomat.exe", prefix_);
+  const pid_t peer = start("winver.exe", prefix_);
+  const pid_t server = start("wineserver64", prefix_);
+  const pid_t recorder = start("click_recorder.exe", prefix_);
+  const pid_t explorer = start("explorer.exe", prefix_);
   // Another prefix, even one whose path begins with this one's, is not this one.
   start("pressomat.exe", folder_.path() / "prefix2");
   start("wineserver64", folder_.path() / "prefix" / "inner");
 
-  std::map<pid_t, WineRole> found;
-  for (const WineProcess& p : processesOfPrefix(prefix_.string())) found[p.pid] = p.role;
-  EXPECT_EQ(found, expected);
+  // The program measured is the one asked for: ours, or the idle peer.
+  const struct {
+    const char* program;
+    pid_t measured, notMeasured;
+  } cases[] = {{"pressomat.exe", ours, peer}, {"winver.exe", peer, ours}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const std::map<pid_t, WineRole> expected{
+        {c.measured, WineRole::program}, {c.notMeasured, WineRole::other},
+        {server, WineRole::server},      {recorder, WineRole::recorder},
+        {explorer, WineRole::other},
+    };
+    std::map<pid_t, WineRole> found;
+    for (const WineProcess& p : processesOfPrefix(prefix_.string(), c.program))
+      found[p.pid] = p.role;
+    EXPECT_EQ(found, expected);
+  }
 }
 
 }  // namespace

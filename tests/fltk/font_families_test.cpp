@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 namespace pressomat::fltk_view {
 namespace {
 
@@ -20,6 +24,37 @@ TEST(FontFamilies, OnlyAnInstalledFamilysWholeNameCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.family);
     EXPECT_EQ(fontFamilyInstalled(c.family), c.installed);
+  }
+}
+
+// Each family tried opens fonts for good; the generic "sans", the widest
+// of them here, is only the last resort.
+TEST(FontFamilies, GenericSansOnlyWhenNoNamedFamilyIsInstalled) {
+  using Families = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    const char* face;
+    std::set<std::string_view> installed;
+    Families expected;
+  };
+  const Case cases[] = {
+      {"nothing named", "Tahoma", {}, {"sans"}},
+      {"only unrelated families", "Tahoma", {"DejaVu Sans", "Noto Serif"}, {"sans"}},
+      {"a narrow stand-in", "Tahoma", {"DejaVu Sans Condensed"}, {"DejaVu Sans Condensed"}},
+      {"the face itself, then narrow ones",
+       "Tahoma",
+       {"Tahoma", "Liberation Sans Narrow", "DejaVu Sans Condensed"},
+       {"Tahoma", "DejaVu Sans Condensed", "Liberation Sans Narrow"}},
+      {"Arial's metric twin first",
+       "Arial",
+       {"Liberation Sans", "Liberation Sans Narrow"},
+       {"Liberation Sans", "Liberation Sans Narrow"}},
+      {"Liberation Sans stands in for Arial only", "Tahoma", {"Liberation Sans"}, {"sans"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto installed = [&c](std::string_view family) { return c.installed.count(family) > 0; };
+    EXPECT_EQ(familiesToTry(c.face, installed), c.expected);
   }
 }
 

@@ -249,6 +249,14 @@ RunResult WineSession::wine(const std::vector<std::string>& args, std::chrono::m
   return runToEnd(argv, environment_, limit);
 }
 
+ChildProcess& WineSession::startWine(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{wineLoader()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  started_.push_back(
+      std::make_unique<ChildProcess>(argv, environment_, inBackground(file("started.log"))));
+  return *started_.back();
+}
+
 void WineSession::writeSettings(const Settings& values) {
   std::ofstream reg(file("settings.reg"), std::ios::binary);
   reg << "Windows Registry Editor Version 5.00\r\n\r\n[" << "HKEY_CURRENT_USER\\Software\\Pressomat!\\Settings]\r\n";

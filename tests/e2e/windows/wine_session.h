@@ -92,6 +92,9 @@ class WineSession {
                                                  std::chrono::milliseconds limit = 30s) const;
 
   RunResult wine(const std::vector<std::string>& args, std::chrono::milliseconds limit = 30s);
+  // Starts `wine <args>` in the background (one of Wine's own programs, as
+  // winver); it lives at most as long as the session.
+  ChildProcess& startWine(const std::vector<std::string>& args);
   void writeSettings(const Settings& values);
   // nullopt when the program's settings key does not exist.
   std::optional<Settings> readSettings();
