@@ -75,12 +75,15 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
          "alike; the targets below are judged on them.\n\n";
   outsideStallsTable(out, r.linux);
   out << "\n### Periods off the beat\n\n"
-         "The program ticks on a fixed schedule: a tick that wakes late makes its period long "
-         "and the next one short by as much, two periods off the beat while the beat itself "
-         "goes on. xdotool sleeps after each click, so a late wake makes one long period and "
-         "moves its beat instead. Over all periods, against the promised period (xdotool: its "
-         "median), those off by more than 1 ms, and how many of them come as a long period and a "
-         "short one that add up to two periods within 1 ms:\n\n";
+         "The program ticks on a beat of 15 ms. A tick that clicks after waking more than half "
+         "a millisecond late starts the beat again from its wake: its period is long and the "
+         "next one whole, as with xdotool, which sleeps after each click, so that a late wake "
+         "moves its beat. A click that goes out late from a tick that woke on time (before each "
+         "press the tick asks the X server where the pointer is, and waits for the answer) "
+         "keeps the beat: its period is long and the next one short by as much, two periods off "
+         "the beat. Over all periods, against the promised period (xdotool: its median), those "
+         "off by more than 1 ms, and how many of them come as a long period and a short one "
+         "that add up to two periods within 1 ms:\n\n";
   offBeatTable(out, r.linux);
 
   out << "\n## Click timing of the Windows program under Wine\n\n";

@@ -125,6 +125,7 @@ std::array<bool, kButtonCount> chosenButtons(const WindowModel& form) {
 }  // namespace
 
 void ClickEngine::Timer1_Timer(WindowModel& form, DesktopInput& desktop) {
+  lastTickClicked_ = false;
   if (!clickingGoesOn(form, desktop)) {
     // Paused or suspended: the next ticks change nothing until the user acts.
     rest_ = {RestPlan::Kind::still};
@@ -152,14 +153,15 @@ void ClickEngine::Timer1_Timer(WindowModel& form, DesktopInput& desktop) {
   state_.elapsedMs += kTickMs;
   if (state_.elapsedMs >= delay) {
     state_.elapsedMs = 0;
-    fire(form, desktop, mode, buttonState);
+    lastTickClicked_ = fire(form, desktop, mode, buttonState);
   }
   rest_ = restPlanAfterCounting(mode, delay, chosen, buttonState, state_);
 }
 
-void ClickEngine::fire(WindowModel& form, DesktopInput& desktop, ClickMode mode,
+bool ClickEngine::fire(WindowModel& form, DesktopInput& desktop, ClickMode mode,
                        const std::array<KeyState, kButtonCount>& buttonState) {
   ScreenPoint point;
+  bool sent = false;
   for (Index i = 0; i < kButtonCount; ++i) {
     const CheckBox* chosen = form.chkButton(i);
     const auto button = static_cast<std::size_t>(i);
@@ -168,11 +170,12 @@ void ClickEngine::fire(WindowModel& form, DesktopInput& desktop, ClickMode mode,
       latch = kFalse;
     } else if (mode == modeWhileDown && isHeld(buttonState[button])) {
       reClick(form, desktop, i, point);
+      sent = true;
     } else if (mode == modeAutoOnOff && buttonState[button] == key_state::kFreshPress) {
       latch = static_cast<Flag>(~latch);
     }
   }
-  if (mode != modeAutoOnOff) return;
+  if (mode != modeAutoOnOff) return sent;
 
   for (Index i = 0; i < kButtonCount; ++i) {
     if (state_.autoToggle[static_cast<std::size_t>(i)] == kFalse) continue;
@@ -181,7 +184,9 @@ void ClickEngine::fire(WindowModel& form, DesktopInput& desktop, ClickMode mode,
     sender.press(point);
     sender.release(point);
     addToCounter(form, i, 1);
+    sent = true;
   }
+  return sent;
 }
 
 void ClickEngine::accountRestedTicks(std::int64_t dueTimes) {

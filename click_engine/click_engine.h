@@ -26,6 +26,10 @@ class ClickEngine {
   // autoToggle and elapsedMs, for reading.
   const EngineState& state() const { return state_; }
 
+  // Whether the last tick that ran sent any button event: the timer's beat
+  // follows a click that came late.
+  bool lastTickClicked() const { return lastTickClicked_; }
+
   // Resting, for the front end's timer:
   // - after each tick that ran, mayRest() tells whether the timer may stop
   //   until the next input event (any key or button) or change of the model;
@@ -41,10 +45,12 @@ class ClickEngine {
   void accountRestedTicks(std::int64_t dueTimes);
 
  private:
-  void fire(WindowModel& form, DesktopInput& desktop, ClickMode mode,
+  // Returns whether it sent anything.
+  bool fire(WindowModel& form, DesktopInput& desktop, ClickMode mode,
             const std::array<KeyState, kButtonCount>& buttonState);
 
   EngineState state_;
+  bool lastTickClicked_ = false;
   // What the ticks after the last one would do; none until a tick ran.
   RestPlan rest_;
 };

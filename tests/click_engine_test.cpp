@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "tests/form_rig.h"
@@ -29,6 +31,74 @@ TEST(ClickEngineCadence, FiresOnTheCountingTickThatReachesTheDelay) {
     rig.latch({buttonLeft});  // fires at once, and the delay counts from there
     EXPECT_EQ(rig.ticksUntilClick(3000), c.firingTick);
     EXPECT_EQ(rig.ticksUntilClick(3000), c.firingTick) << "the period repeats";
+  }
+}
+
+// The timer's beat follows a late click, so the engine tells which ticks
+// sent button events: firing alone is not clicking.
+TEST(ClickEngineClicked, TellsWhetherTheLastTickSentButtonEvents) {
+  struct Case {
+    std::string state;
+    std::function<void(FormRig&)> setUp;  // ends just before the tick that tells
+    bool clicked;
+  };
+  const Case cases[] = {
+      {"latched, firing",
+       [](FormRig& r) {
+         r.startIn(modeAutoOnOff, {buttonLeft}, 0);
+         r.latch({buttonLeft});
+       },
+       true},
+      {"latched, counting after a click",
+       [](FormRig& r) {
+         r.startIn(modeAutoOnOff, {buttonLeft}, 100);
+         r.latch({buttonLeft});
+       },
+       false},
+      {"nothing latched, firing with nothing to send",
+       [](FormRig& r) { r.startIn(modeAutoOnOff, {buttonLeft}, 0); }, false},
+      {"the press that unlatches fires",
+       [](FormRig& r) {
+         r.startIn(modeAutoOnOff, {buttonLeft}, 0);
+         r.latch({buttonLeft});
+         r.desktop.press(vk::kLButton);
+       },
+       false},
+      {"a chosen button held, re-clicking",
+       [](FormRig& r) {
+         r.startIn(modeWhileDown, {buttonLeft}, 0);
+         r.desktop.press(vk::kLButton);
+       },
+       true},
+      {"an unchosen button held",
+       [](FormRig& r) {
+         r.startIn(modeWhileDown, {buttonLeft}, 0);
+         r.desktop.press(vk::kRButton);
+       },
+       false},
+      {"paused right after a click",
+       [](FormRig& r) {
+         r.startIn(modeAutoOnOff, {buttonLeft}, 0);
+         r.latch({buttonLeft});
+         r.desktop.press(vk::kScroll);
+       },
+       false},
+      {"suspended by Ctrl right after a click",
+       [](FormRig& r) {
+         r.startIn(modeAutoOnOff, {buttonLeft}, 0);
+         r.latch({buttonLeft});
+         r.desktop.press(vk::kControl);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    FormRig rig;
+    c.setUp(rig);
+    rig.desktop.clearRecords();
+    rig.ticks(1);
+    EXPECT_EQ(rig.form.engine().lastTickClicked(), c.clicked);
+    EXPECT_EQ(!rig.desktop.mouseFlags().empty(), c.clicked) << "the events of that tick";
   }
 }
 

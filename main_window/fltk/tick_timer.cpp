@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <sys/prctl.h>
 #include <sys/timerfd.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,16 +13,15 @@
 namespace pressomat::fltk_view {
 namespace {
 
-timespec toTimespec(std::chrono::microseconds span) {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
-  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(span - seconds);
-  return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
+timespec toTimespec(TickBeat::Time time) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time);
+  return {static_cast<time_t>(seconds.count()), static_cast<long>((time - seconds).count())};
 }
 
 }  // namespace
 
-TickTimer::TickTimer(std::chrono::microseconds period, std::function<void()> tick)
-    : period_(period), tick_(std::move(tick)),
+TickTimer::TickTimer(std::chrono::microseconds period, std::function<bool()> tick)
+    : tick_(std::move(tick)), beat_(period),
       fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
   if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
   // Each wake is the moment of a click: the kernel's default slack would let
@@ -35,14 +35,22 @@ TickTimer::~TickTimer() {
   close(fd_);
 }
 
-void TickTimer::start() { scheduleFromNow(); }
+TickBeat::Time TickTimer::now() {
+  timespec time{};
+  clock_gettime(CLOCK_MONOTONIC, &time);
+  return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
 
-void TickTimer::scheduleFromNow() {
-  // The first expiry one period from now, then every period after it: the
-  // kernel counts the period from each due time, not from when we woke.
-  beatStart_ = Clock::now();
-  const itimerspec every{toTimespec(period_), toTimespec(period_)};
-  timerfd_settime(fd_, 0, &every, nullptr);
+void TickTimer::start() {
+  beat_.restartAt(now() + beat_.period());
+  armForNextDue();
+}
+
+void TickTimer::armForNextDue() {
+  // One expiry at a time, at the beat's absolute due time, so that the
+  // schedule is the beat's alone and never drifts by when we armed it.
+  const itimerspec once{{}, toTimespec(beat_.nextDue())};
+  timerfd_settime(fd_, TFD_TIMER_ABSTIME, &once, nullptr);
 }
 
 void TickTimer::disarm() {
@@ -58,42 +66,39 @@ bool TickTimer::takeExpiries() {
 void TickTimer::wake() {
   if (!resting_) return;
   endRest();
-  scheduleFromNow();
+  start();
 }
 
 bool TickTimer::restIfIdle() {
   resting_ = mayRest_ && mayRest_();
-  if (!resting_) return false;
-  disarm();
-  // The tick just run stands for the last due time by now; any later ones
-  // it ran past are dropped, as when ticking.
-  const auto now = Clock::now();
-  restFrom_ = beatStart_ + (now - beatStart_) / period_ * period_;
-  return true;
+  if (resting_) disarm();
+  return resting_;
 }
 
 void TickTimer::endRest() {
   resting_ = false;
-  if (restEnded_) restEnded_((Clock::now() - restFrom_) / period_);
+  if (restEnded_) restEnded_(beat_.dueTimesSinceLastTick(now()));
+}
+
+void TickTimer::runTick(TickBeat::Time woke) {
+  const bool clicked = tick_();
+  beat_.tickRan(woke, clicked, now());
+  if (!restIfIdle()) armForNextDue();
 }
 
 void TickTimer::inputArrived() {
   if (!resting_) return;
   endRest();
   // This tick stands for the next due time: the beat starts from it.
-  beatStart_ = Clock::now();
-  tick_();
-  if (!restIfIdle()) scheduleFromNow();
+  const auto woke = now();
+  beat_.restartAt(woke);
+  runTick(woke);
 }
 
 void TickTimer::expired(int /*fd*/, void* data) {
   auto& self = *static_cast<TickTimer*>(data);
   if (!self.takeExpiries()) return;  // re-armed or disarmed since it became readable
-  self.tick_();
-  if (self.restIfIdle()) return;
-  // Due times that passed while the tick ran are dropped, and the period
-  // starts again from now.
-  if (self.takeExpiries()) self.scheduleFromNow();
+  self.runTick(now());
 }
 
 }  // namespace pressomat::fltk_view

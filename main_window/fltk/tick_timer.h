@@ -1,10 +1,11 @@
-// Timer1 on FLTK: a periodic timerfd that the kernel keeps to the
-// microsecond and without drift, watched by FLTK's event loop. FLTK's own
-// timeouts were late by whatever the loop did before it slept (a redraw of
-// the counters after each click), up to half a millisecond at random. When
-// a tick ran past the next expiry (the thread was busy, e.g. in a doubled
+// Timer1 on FLTK: a timerfd that the kernel keeps to the microsecond,
+// watched by FLTK's event loop, armed for each due time of the beat
+// (click_engine/tick_beat.h) on the monotonic clock. FLTK's own timeouts
+// were late by whatever the loop did before it slept (a redraw of the
+// counters after each click), up to half a millisecond at random. When a
+// tick ran past the next due time (the thread was busy, e.g. in a doubled
 // re-click's pause), the missed ticks are dropped rather than replayed and
-// the period starts again from now.
+// the beat starts again from the tick's end.
 //
 // While no tick can click (paused, for one), waking 66 times a second would
 // cost CPU for nothing: after a tick that finds the timer may rest, it waits
@@ -16,12 +17,15 @@
 #include <cstdint>
 #include <functional>
 
+#include "click_engine/tick_beat.h"
+
 namespace pressomat::fltk_view {
 
 class TickTimer {
  public:
-  // Throws std::system_error when the system has no timer to give.
-  TickTimer(std::chrono::microseconds period, std::function<void()> tick);
+  // `tick` returns whether it sent clicks. Throws std::system_error when
+  // the system has no timer to give.
+  TickTimer(std::chrono::microseconds period, std::function<bool()> tick);
   ~TickTimer();
   TickTimer(const TickTimer&) = delete;
   TickTimer& operator=(const TickTimer&) = delete;
@@ -42,25 +46,27 @@ class TickTimer {
   // need ticks. The period starts again from now.
   void wake();
 
+  // When the next tick is due, and the time now, on the monotonic clock
+  // (CLOCK_MONOTONIC).
+  TickBeat::Time nextDue() const { return beat_.nextDue(); }
+  static TickBeat::Time now();
+
  private:
   static void expired(int fd, void* self);
-  void scheduleFromNow();
+  // Runs the tick that the beat has due now, which woke at `woke`.
+  void runTick(TickBeat::Time woke);
+  void armForNextDue();
   void disarm();
   // Whether the timer expired since the last look; forgets those expiries.
   bool takeExpiries();
   bool restIfIdle();
   void endRest();
 
-  using Clock = std::chrono::steady_clock;
-  std::chrono::microseconds period_;
-  std::function<void()> tick_;
+  std::function<bool()> tick_;
   std::function<bool()> mayRest_;
   std::function<void(std::int64_t)> restEnded_;
   bool resting_ = false;
-  // The period's due times are beatStart_ plus whole periods.
-  Clock::time_point beatStart_;
-  // The due time of the last tick before the rest.
-  Clock::time_point restFrom_;
+  TickBeat beat_;
   int fd_;
 };
 

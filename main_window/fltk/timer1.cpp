@@ -9,7 +9,7 @@ Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop,
     : form_(form),
       desktop_(desktop),
       takeEventsAsTheyCome_(std::move(takeEventsAsTheyCome)),
-      timer_(std::chrono::milliseconds(ClickEngine::kTickMs), [this] { tick(); }),
+      timer_(std::chrono::milliseconds(ClickEngine::kTickMs), [this] { return tick(); }),
       wakeOnChange_(form.model(), [this] { timer_.wake(); }) {
   timer_.restBetweenInputs([this] { return mayRest(); });
   timer_.onRestEnded(
@@ -19,13 +19,14 @@ Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop,
 
 Timer1::~Timer1() { desktop_.onInput({}); }
 
-void Timer1::tick() {
+bool Timer1::tick() {
   const std::uint64_t takenBefore = desktop_.inputTaken();
   ticked_ = form_.model().tick();
   desktop_.sendQueued();
   tookInputWhileTicking_ = desktop_.inputTaken() != takenBefore;
   // The timer rests after this tick exactly when mayRest() holds now.
   takeEventsAsTheyCome_(mayRest() || desktop_.needsEventsBetweenTicks());
+  return ticked_ && form_.engine().lastTickClicked();
 }
 
 bool Timer1::mayRest() const {

@@ -37,7 +37,8 @@ class Timer1 {
   void start() { timer_.start(); }
 
  private:
-  void tick();
+  // Returns whether the tick sent clicks.
+  bool tick();
   bool mayRest() const;
 
   formAutoClick& form_;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,9 +31,12 @@ class FltkTickTimerTest : public ::testing::Test {
 
   std::vector<Clock::time_point> ticks_;
   std::function<void()> whileTicking_;
+  // What each tick tells the timer: whether it sent clicks.
+  bool clicks_ = false;
   TickTimer timer_{kPeriod, [this] {
                      ticks_.push_back(Clock::now());
                      if (whileTicking_) whileTicking_();
+                     return clicks_;
                    }};
 };
 
@@ -120,6 +124,67 @@ TEST_F(FltkTickTimerTest, AnEndedRestReportsTheDueTimesThatPassedInIt) {
   timer_.wake();  // not resting: nothing to report
   timer_.inputArrived();
   EXPECT_EQ(reports.size(), 2u);
+}
+
+
+// A tick that wakes late: the loop is held up past its due time, as a
+// stall of the machine does, before it may wake.
+struct LateCase {
+  std::string name;
+  TickBeat::Time lateness;
+  bool clicks;
+};
+
+// When each tick ran, on the timer's own clock, and when it was due.
+struct TickSeen {
+  TickBeat::Time due;
+  TickBeat::Time ran;
+};
+
+TEST(FltkTickTimerBeat, ALateClickMovesTheBeatALateTickThatSendsNothingKeepsIt) {
+  const LateCase cases[] = {
+      {"a click 5 ms late", 5ms, true},
+      {"a click more than a period late", 20ms, true},
+      {"a tick 5 ms late that sends nothing", 5ms, false},
+      {"a tick more than a period late that sends nothing", 20ms, false},
+  };
+  constexpr std::size_t kLate = 3;  // the index of the late tick
+  for (const LateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TickSeen> seen;
+    TickTimer* timer = nullptr;
+    TickTimer ticking(kPeriod, [&] {
+      seen.push_back({timer->nextDue(), TickTimer::now()});
+      return c.clicks;
+    });
+    timer = &ticking;
+    ticking.start();
+    const auto end = Clock::now() + 2s;
+    while (seen.size() < kLate + 2 && Clock::now() < end) {
+      if (seen.size() == kLate) {
+        const auto lateWake = ticking.nextDue() + c.lateness;
+        while (TickTimer::now() < lateWake) std::this_thread::sleep_for(lateWake - TickTimer::now());
+      }
+      Fl::wait(0.1);
+    }
+    ASSERT_EQ(seen.size(), kLate + 2);
+    const TickSeen& late = seen[kLate];
+    const TickSeen& next = seen[kLate + 1];
+    // The late tick woke at least `lateness` after its due time and no
+    // later than it ran.
+    ASSERT_GE(late.ran - late.due, c.lateness);
+    EXPECT_GE(next.ran, next.due) << "the kernel never wakes early";
+    if (c.clicks) {
+      // A period after the wake.
+      EXPECT_GE(next.due, late.due + c.lateness + kPeriod) << "the next click would come early";
+      EXPECT_LE(next.due, late.ran + kPeriod);
+    } else {
+      // The first due time of the old beat after the wake.
+      EXPECT_EQ((next.due - late.due) % kPeriod, TickBeat::Time{0});
+      EXPECT_GT(next.due, late.due + c.lateness);
+      EXPECT_LE(next.due, late.ran + kPeriod);
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "desktop/fake_desktop_input.h"
 #include "main_window/fake_platform_services.h"
@@ -185,6 +187,37 @@ TEST_F(Timer1Test, EventsAreTakenAsTheyComeOnlyWhileItRestsOrTheDesktopNeedsThem
   runFor(100ms);
   ASSERT_EQ(ticksIn(desktop_.keys), ticksRested) << "paused, it rests";
   EXPECT_EQ(takesEventsAsTheyCome_, true) << "resting, only input wakes it";
+}
+
+// The beat hears which ticks clicked: after a click that came late, the
+// next one comes a whole period after it, not early on the old beat.
+TEST_F(Timer1Test, AClickThatCameLateMovesTheBeat) {
+  form_.model().hsDelay().setValue(0);  // every tick clicks once latched
+  desktop_.keys.press(vk::kLButton);    // the first tick latches it
+  std::vector<TickBeat::Time> ticks;
+  desktop_.beforeQuery = [&](std::int32_t key) {
+    if (key == vk::kScroll) ticks.push_back(TickTimer::now());
+  };
+  constexpr std::size_t kLate = 3;
+  constexpr auto kLateness = 8ms;
+  Timer1 timer = timer1();
+  timer.start();
+  const auto end = Clock::now() + 2s;
+  while (ticks.size() < kLate + 2 && Clock::now() < end) {
+    if (ticks.size() == kLate) {
+      // The next tick is due no later than a period after this one ran:
+      // hold the loop up past that.
+      const auto lateWake = ticks.back() + ClickEngine::kTickMs * 1ms + kLateness;
+      while (TickTimer::now() < lateWake) std::this_thread::sleep_for(lateWake - TickTimer::now());
+    }
+    Fl::wait(0.1);
+  }
+  ASSERT_EQ(ticks.size(), kLate + 2);
+  ASSERT_GE(desktop_.keys.mouseFlags().size(), 2 * (kLate + 1)) << "each tick clicked";
+  // The late tick's queries follow its wake by microseconds; on the old
+  // beat the next tick came about `kLateness` early.
+  const auto period = ticks[kLate + 1] - ticks[kLate];
+  EXPECT_GE(period, ClickEngine::kTickMs * 1ms - kLateness / 2);
 }
 
 }  // namespace
