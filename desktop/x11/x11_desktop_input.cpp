@@ -42,7 +42,8 @@ X11DesktopInput::X11DesktopInput(Display* display, int xiOpcode)
     : display_(display),
       xiOpcode_(xiOpcode),
       injector_(display),
-      grabs_(display, injector_, state_) {
+      grabs_(display, injector_, state_),
+      pointer_(display) {
   loadKeyboardMapping();
   state_.setPointerMapping(x11::askPointerMapping(display_));
   selectEvents();
@@ -189,10 +190,7 @@ void X11DesktopInput::sendQueued() {
   injector_.flush();
 }
 
-void X11DesktopInput::endTick() {
-  pointerThisTick_.reset();
-  readThisTick_ = false;
-}
+void X11DesktopInput::endTick() { readThisTick_ = false; }
 
 int X11DesktopInput::eventDescriptor() const { return ConnectionNumber(display_); }
 
@@ -217,13 +215,11 @@ std::optional<KeyState> X11DesktopInput::GetAsyncKeyState(std::int32_t virtualKe
   askServerIfNeeded();
   drainEvents();
   settle();
-  pointerThisTick_.reset();
   return state_.query(virtualKey);
 }
 
 std::optional<ScreenPoint> X11DesktopInput::GetCursorPos() {
-  if (!pointerThisTick_) pointerThisTick_ = x11::askPointerPosition(display_);
-  return pointerThisTick_;
+  return pointer_.read();
 }
 
 bool X11DesktopInput::sendButton(int logicalButton, bool press) {

@@ -5,8 +5,8 @@
 // window has the focus, while ours is minimised and while the pointer is on
 // another screen, and a key query asks the server nothing. Clicks are XTest
 // button events at the pointer, which never move it; a tick's clicks leave
-// together at sendQueued(). Where the pointer is, is asked once a tick (see
-// GetCursorPos).
+// together at sendQueued(). Where the pointer is, is asked without waiting
+// (see GetCursorPos).
 //
 // While buttons are clicked as long as they are held, a user's press of one
 // of them on a real mouse grabs that mouse (see X11GrabRunner), so that
@@ -23,6 +23,7 @@
 
 #include "desktop/posix/desktop_backend.h"
 #include "desktop/x11/input_state.h"
+#include "desktop/x11/pointer_position.h"
 #include "desktop/x11/x11_grab_runner.h"
 #include "desktop/x11/xtest_injector.h"
 
@@ -38,10 +39,8 @@ class X11DesktopInput final : public DesktopBackend {
   X11DesktopInput& operator=(const X11DesktopInput&) = delete;
 
   std::optional<KeyState> GetAsyncKeyState(std::int32_t virtualKey) override;
-  // Where the pointer was at the first read since the last key query,
-  // sleep or send: a tick asks the server once, however many buttons it
-  // clicks. Our clicks act where the pointer is whatever point they carry,
-  // so this costs them nothing.
+  // Where the pointer was at the read before (see PointerPosition): our
+  // clicks act where the pointer is whatever point they carry.
   std::optional<ScreenPoint> GetCursorPos() override;
   bool mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy, std::int32_t data,
                    std::uintptr_t extraInfo) override;
@@ -72,7 +71,7 @@ class X11DesktopInput final : public DesktopBackend {
   void askServerIfNeeded();
   // Reads every event that has arrived, updating keys and buttons.
   void drainEvents();
-  // What a tick read and asked is not the next tick's.
+  // What a tick read off the connection is not the next tick's.
   void endTick();
   void onEvent(XEvent& event);
   void onMappingChanged(XMappingEvent& event);
@@ -90,8 +89,7 @@ class X11DesktopInput final : public DesktopBackend {
   XTestInjector injector_;
   X11GrabRunner grabs_;
   std::function<void()> onInput_;
-  // The pointer as read in this tick.
-  std::optional<ScreenPoint> pointerThisTick_;
+  x11::PointerPosition pointer_;
   // Whether this tick's queries have read the connection.
   bool readThisTick_ = false;
 };

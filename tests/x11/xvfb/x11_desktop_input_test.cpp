@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <utility>
 #include <thread>
 
 #include "tests/desktop/desktop_input_contract.h"
@@ -210,35 +212,39 @@ TEST(X11DesktopInput, ATicksFirstQueryReadsWhatArrivedForAllOfItsQueries) {
   EXPECT_EQ(desktop.GetAsyncKeyState(vk::kControl), key_state::kUp) << "let go during the pause";
 }
 
-TEST(X11DesktopInput, ATickAsksWhereThePointerIsOnceForAllItsButtons) {
-  // The clicks act where the pointer is whatever point they carry: asking
-  // the server again for each button would cost a round trip each.
+TEST(X11DesktopInput, AClickingTickWaitsForNoAnswerFromTheServer) {
+  // The hand holds the server so that it answers nobody else: a tick that
+  // waited for an answer would hang until it lets go. The first read of the
+  // pointer ever is the one that waits.
   X11Hand hand;
   X11DesktopInput& desktop = hand.desktop();
   hand.movePointer({10, 20});
-  const unsigned long before = XNextRequest(desktop.display());
-  for (const std::int32_t key : vk::kAll) desktop.GetAsyncKeyState(key);
-  for (const auto& [down, up] : {std::pair{mouse_flag::kLeftDown, mouse_flag::kLeftUp},
-                                 std::pair{mouse_flag::kMiddleDown, mouse_flag::kMiddleUp},
-                                 std::pair{mouse_flag::kRightDown, mouse_flag::kRightUp}}) {
-    const auto at = desktop.GetCursorPos().value_or(ScreenPoint{-1, -1});
-    EXPECT_EQ(at, (ScreenPoint{10, 20}));
-    desktop.mouse_event(down, at.x, at.y, 0, 0);
-    desktop.mouse_event(up, at.x, at.y, 0, 0);
-  }
-  EXPECT_EQ(XNextRequest(desktop.display()) - before, 7u) << "six button events, one question";
-  desktop.sendQueued();
+  ASSERT_EQ(desktop.GetCursorPos(), (ScreenPoint{10, 20}));
   hand.settle();
 
-  desktop.GetAsyncKeyState(vk::kScroll);
-  EXPECT_EQ(desktop.GetCursorPos(), (ScreenPoint{10, 20}));
+  hand.holdServer(true);
+  auto tick = std::async(std::launch::async, [&desktop] {
+    for (const std::int32_t key : vk::kAll) desktop.GetAsyncKeyState(key);
+    for (const auto& [down, up] : {std::pair{mouse_flag::kLeftDown, mouse_flag::kLeftUp},
+                                   std::pair{mouse_flag::kMiddleDown, mouse_flag::kMiddleUp},
+                                   std::pair{mouse_flag::kRightDown, mouse_flag::kRightUp}}) {
+      const auto at = desktop.GetCursorPos().value_or(ScreenPoint{-1, -1});
+      desktop.mouse_event(down, at.x, at.y, 0, 0);
+      desktop.mouse_event(up, at.x, at.y, 0, 0);
+    }
+    desktop.sendQueued();
+  });
+  const auto status = tick.wait_for(2s);
+  hand.holdServer(false);
+  tick.wait();
+  EXPECT_EQ(status, std::future_status::ready) << "the tick waited for the server";
+
+  hand.settle();
+  for (int button = 1; button <= 3; ++button) EXPECT_FALSE(hand.pointerShowsDown(button));
   hand.movePointer({30, 40});
-  EXPECT_EQ(desktop.GetCursorPos(), (ScreenPoint{10, 20})) << "the same tick";
-  desktop.sendQueued();
-  EXPECT_EQ(desktop.GetCursorPos(), (ScreenPoint{30, 40})) << "the next tick";
-  hand.movePointer({50, 60});
-  desktop.GetAsyncKeyState(vk::kScroll);
-  EXPECT_EQ(desktop.GetCursorPos(), (ScreenPoint{50, 60})) << "a key query starts a tick";
+  desktop.GetCursorPos();
+  hand.settle();
+  EXPECT_EQ(desktop.GetCursorPos(), (ScreenPoint{30, 40})) << "answered one read late";
 }
 
 }  // namespace

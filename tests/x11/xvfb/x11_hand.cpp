@@ -75,6 +75,11 @@ bool X11Hand::pointerShowsDown(int logicalButton) {
   return (mask & (Button1Mask << (logicalButton - 1))) != 0;
 }
 
+void X11Hand::holdServer(bool hold) {
+  hold ? XGrabServer(hand_) : XUngrabServer(hand_);
+  XSync(hand_, False);
+}
+
 void X11Hand::movePointer(ScreenPoint to, int screen) {
   XWarpPointer(hand_, None, RootWindow(hand_, screen), 0, 0, 0, 0, to.x, to.y);
   XSync(hand_, False);

@@ -36,6 +36,8 @@ class X11Hand {
   void settle();
   bool pointerShowsDown(int logicalButton);
   void movePointer(ScreenPoint to, int screen = 0);
+  // Grabs the server, so that it serves the hand alone, or lets it go.
+  void holdServer(bool hold);
 
  private:
   void act(HandKey key, bool press);
