@@ -218,9 +218,7 @@ std::optional<KeyState> X11DesktopInput::GetAsyncKeyState(std::int32_t virtualKe
   return state_.query(virtualKey);
 }
 
-std::optional<ScreenPoint> X11DesktopInput::GetCursorPos() {
-  return pointer_.read();
-}
+std::optional<ScreenPoint> X11DesktopInput::GetCursorPos() { return pointer_.read(); }
 
 bool X11DesktopInput::sendButton(int logicalButton, bool press) {
   // XTest speaks physical button numbers, as the raw events do.
