@@ -83,7 +83,9 @@ void TickTimer::endRest() {
 void TickTimer::runTick(TickBeat::Time woke) {
   const bool clicked = tick_();
   beat_.tickRan(woke, clicked, now());
-  if (!restIfIdle()) armForNextDue();
+  const bool resting = restIfIdle();
+  if (!resting) armForNextDue();
+  if (tickEnded_) tickEnded_(resting);
 }
 
 void TickTimer::inputArrived() {

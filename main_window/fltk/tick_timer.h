@@ -39,6 +39,11 @@ class TickTimer {
   void onRestEnded(std::function<void(std::int64_t dueTimes)> restEnded) {
     restEnded_ = std::move(restEnded);
   }
+  // After each tick, once the timer chose: `tickEnded` hears whether it now
+  // rests.
+  void afterEachTick(std::function<void(bool resting)> tickEnded) {
+    tickEnded_ = std::move(tickEnded);
+  }
   void start();
   // Input arrived: a resting timer ticks at once.
   void inputArrived();
@@ -65,6 +70,7 @@ class TickTimer {
   std::function<bool()> tick_;
   std::function<bool()> mayRest_;
   std::function<void(std::int64_t)> restEnded_;
+  std::function<void(bool)> tickEnded_;
   bool resting_ = false;
   TickBeat beat_;
   int fd_;

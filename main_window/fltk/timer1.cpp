@@ -12,6 +12,9 @@ Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop,
       timer_(std::chrono::milliseconds(ClickEngine::kTickMs), [this] { return tick(); }),
       wakeOnChange_(form.model(), [this] { timer_.wake(); }) {
   timer_.restBetweenInputs([this] { return mayRest(); });
+  timer_.afterEachTick([this](bool resting) {
+    takeEventsAsTheyCome_(resting || desktop_.needsEventsBetweenTicks());
+  });
   timer_.onRestEnded(
       [this](std::int64_t dueTimes) { form_.engine().accountRestedTicks(dueTimes); });
   desktop_.onInput([this] { timer_.inputArrived(); });
@@ -24,8 +27,6 @@ bool Timer1::tick() {
   ticked_ = form_.model().tick();
   desktop_.sendQueued();
   tookInputWhileTicking_ = desktop_.inputTaken() != takenBefore;
-  // The timer rests after this tick exactly when mayRest() holds now.
-  takeEventsAsTheyCome_(mayRest() || desktop_.needsEventsBetweenTicks());
   return ticked_ && form_.engine().lastTickClicked();
 }
 
