@@ -4,7 +4,9 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "main_window/unsaved_choices.h"
 #include "settings/conversions.h"
 #include "settings/settings_keys.h"
 
@@ -28,8 +30,8 @@ std::optional<std::int16_t> readInt16(SettingsStore& store, std::string_view key
   return toInt16(*text);
 }
 
-void writeSetting(SettingsStore& store, std::string_view key, int value) {
-  store.writeSetting(std::string(settings_keys::kApp), std::string(settings_keys::kSection),
+bool writeSetting(SettingsStore& store, std::string_view key, int value) {
+  return store.writeSetting(std::string(settings_keys::kApp), std::string(settings_keys::kSection),
                      std::string(key), std::to_string(value));
 }
 
@@ -103,6 +105,7 @@ void formAutoClick::Form_Load() {
     return;
   }
   restoreSettings();
+  restored_ = true;
   centre();
 }
 
@@ -136,21 +139,29 @@ void formAutoClick::centre() {
 }
 
 void formAutoClick::Form_Unload(Flag& /*Cancel*/) {
+  if (!restored_) return;
   namespace keys = settings_keys;
   const std::string_view buttonKeys[kButtonCount] = {keys::kLeftButton, keys::kMiddleButton,
                                                      keys::kRightButton};
+  bool saved = true;
   for (Index i = 0; i < kButtonCount; ++i) {
-    writeSetting(store_, buttonKeys[i], model_.chkButton(i)->value());
+    saved = writeSetting(store_, buttonKeys[i], model_.chkButton(i)->value()) && saved;
   }
-  writeSetting(store_, keys::kDblClick, model_.chkDblClick().value());
-  writeSetting(store_, keys::kDelay, model_.hsDelay().value());
+  saved = writeSetting(store_, keys::kDblClick, model_.chkDblClick().value()) && saved;
+  saved = writeSetting(store_, keys::kDelay, model_.hsDelay().value()) && saved;
   int mode = modeDisable;
   if (model_.optSetting(modeWhileDown)->isSelected() != kFalse) {
     mode = modeWhileDown;
   } else if (model_.optSetting(modeAutoOnOff)->isSelected() != kFalse) {
     mode = modeAutoOnOff;
   }
-  writeSetting(store_, keys::kOption, mode);
+  saved = writeSetting(store_, keys::kOption, mode) && saved;
+  saved = store_.finishWrites() && saved;
+  if (!saved) unsavedChoicesMessage_ = unsavedChoicesText(store_.lastProblem());
+}
+
+std::optional<std::string> formAutoClick::takeUnsavedChoicesMessage() {
+  return std::exchange(unsavedChoicesMessage_, std::nullopt);
 }
 
 }  // namespace pressomat

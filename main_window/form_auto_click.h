@@ -2,6 +2,9 @@
 // window model, the click engine, the desktop, the platform and the store.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "click_engine/click_engine.h"
 #include "desktop/desktop_input.h"
 #include "main_window/form_handlers.h"
@@ -32,6 +35,10 @@ class formAutoClick final : public FormHandlers {
   void Form_Load() override;
   void Form_Unload(Flag& Cancel) override;
 
+  // What the user must be told when the unload step could not keep the
+  // choices; given once, then cleared.
+  std::optional<std::string> takeUnsavedChoicesMessage();
+
  private:
   void restoreSettings();
   void centre();
@@ -41,6 +48,12 @@ class formAutoClick final : public FormHandlers {
   SettingsStore& store_;
   WindowModel model_;
   ClickEngine engine_;
+  // Set once Form_Load has restored the stored choices. Until then the
+  // model holds only the design values, and saving them would overwrite the
+  // user's choices: an end that comes earlier (a lost display while the
+  // window is built, a second instance on its way out) saves nothing.
+  bool restored_ = false;
+  std::optional<std::string> unsavedChoicesMessage_;
 };
 
 }  // namespace pressomat

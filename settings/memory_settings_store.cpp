@@ -33,10 +33,19 @@ std::optional<std::string> MemorySettingsStore::readSetting(const std::string& a
 
 bool MemorySettingsStore::writeSetting(const std::string& app, const std::string& section,
                                        const std::string& key, const std::string& value) {
-  if (failingWrites.count(key) != 0) return false;
+  if (failingWrites.count(key) != 0) {
+    lastProblem_ = "refused " + key;
+    return false;
+  }
   values_[{app, section, key}] = value;
   writes_.push_back({key, value});
   return true;
+}
+
+bool MemorySettingsStore::finishWrites() {
+  ++finishes_;
+  if (finishFails) lastProblem_ = "could not finish";
+  return !finishFails;
 }
 
 }  // namespace pressomat

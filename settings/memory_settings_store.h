@@ -30,6 +30,9 @@ class MemorySettingsStore final : public SettingsStore {
 
   std::set<std::string> failingReads;
   std::set<std::string> failingWrites;
+  // finishWrites() fails, as a file that cannot be replaced does.
+  bool finishFails = false;
+  int finishes() const { return finishes_; }
   const std::vector<Write>& writes() const { return writes_; }
   int reads() const { return reads_; }
 
@@ -37,12 +40,16 @@ class MemorySettingsStore final : public SettingsStore {
                                          const std::string& key, int defaultValue) override;
   bool writeSetting(const std::string& app, const std::string& section, const std::string& key,
                     const std::string& value) override;
+  bool finishWrites() override;
+  std::string lastProblem() const override { return lastProblem_; }
 
  private:
   using Address = std::tuple<std::string, std::string, std::string>;
   std::map<Address, std::string> values_;
   std::vector<Write> writes_;
   int reads_ = 0;
+  int finishes_ = 0;
+  std::string lastProblem_;
 };
 
 }  // namespace pressomat

@@ -20,6 +20,12 @@ class SettingsStore {
   // and section as needed; false when the write failed.
   virtual bool writeSetting(const std::string& app, const std::string& section,
                             const std::string& key, const std::string& value) = 0;
+  // Puts the writes made so far where they outlive the program, for a store
+  // that gathers them first; false when that failed.
+  virtual bool finishWrites() { return true; }
+  // Why the last write or finish failed, in a few words for the user
+  // ("cannot replace /path: Permission denied"); empty when not known.
+  virtual std::string lastProblem() const { return {}; }
 };
 
 }  // namespace pressomat

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <set>
+#include <string>
 
+#include "main_window/unsaved_choices.h"
 #include "tests/form_rig.h"
 
 namespace pressomat {
@@ -185,6 +189,7 @@ TEST(FormLoadCentring, UnreadableScreenLeavesThePlace) {
 
 TEST(FormUnload, WritesTheSixKeysInOrderAsPlainDecimals) {
   FormRig rig;
+  rig.model().load();
   rig.model().chkButton(buttonLeft)->setValue(1);
   rig.model().chkButton(buttonRight)->setValue(2);
   rig.model().hsDelay().setValue(32000);
@@ -198,6 +203,7 @@ TEST(FormUnload, WritesTheSixKeysInOrderAsPlainDecimals) {
 
 TEST(FormUnload, OneFailingWriteLosesOnlyThatKey) {
   FormRig rig;
+  rig.model().load();
   rig.store.failingWrites = {"DblClick"};
   rig.model().hsDelay().setValue(1000);
   rig.model().unload();
@@ -211,6 +217,7 @@ TEST(FormUnload, TheWindowUnloadsOnceWhicheverEndAsksFirst) {
   // A close and then a signal, or a signal arriving while the close saves:
   // the six values are written once, as the first unload found them.
   FormRig rig;
+  rig.model().load();
   rig.model().chkButton(buttonMiddle)->setValue(1);
   rig.model().unload();
   rig.model().chkButton(buttonMiddle)->setValue(0);
@@ -221,8 +228,81 @@ TEST(FormUnload, TheWindowUnloadsOnceWhicheverEndAsksFirst) {
   EXPECT_EQ(rig.store.writes(), once);
 }
 
+TEST(FormUnload, NothingIsSavedUnlessTheLoadStepRestoredTheChoices) {
+  // An end that comes before Form_Load has restored anything (the display
+  // lost while the window is built) or after it ended the program as the
+  // second instance: the model holds design values, and the stored choices
+  // must stay as they are.
+  struct Case {
+    const char* name;
+    bool load;
+    std::optional<bool> otherInstance;
+  };
+  const Case cases[] = {
+      {"unloaded before the load step", false, false},
+      {"the second instance", true, true},
+      {"the instance test failed", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRig rig;
+    rig.store.put("LeftButton", "1");
+    rig.store.put("Delay", "500");
+    rig.store.put("Option", "2");
+    rig.platform.otherInstance = c.otherInstance;
+    if (c.load) rig.model().load();
+    rig.model().unload();
+    EXPECT_TRUE(rig.store.writes().empty());
+    EXPECT_EQ(rig.store.finishes(), 0);
+    EXPECT_EQ(rig.store.get("LeftButton"), "1");
+    EXPECT_EQ(rig.store.get("Delay"), "500");
+    EXPECT_EQ(rig.store.get("Option"), "2");
+    EXPECT_FALSE(rig.form.takeUnsavedChoicesMessage().has_value());
+  }
+}
+
+TEST(FormUnload, AFailedSaveGivesOneMessageThatSaysWhy) {
+  struct Case {
+    const char* name;
+    std::set<std::string> failingWrites;
+    bool finishFails;
+    std::string problem;  // empty: the save worked
+  };
+  const Case cases[] = {
+      {"all kept", {}, false, ""},
+      {"one key refused", {"Delay"}, false, "refused Delay"},
+      {"the store could not finish", {}, true, "could not finish"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRig rig;
+    rig.model().load();
+    rig.store.failingWrites = c.failingWrites;
+    rig.store.finishFails = c.finishFails;
+    rig.model().unload();
+    EXPECT_EQ(rig.store.finishes(), 1) << "the writes are finished after the six";
+    const auto message = rig.form.takeUnsavedChoicesMessage();
+    if (c.problem.empty()) {
+      EXPECT_FALSE(message.has_value());
+      continue;
+    }
+    ASSERT_TRUE(message.has_value());
+    EXPECT_NE(message->find(c.problem), std::string::npos) << *message;
+    EXPECT_FALSE(rig.form.takeUnsavedChoicesMessage().has_value()) << "given once";
+  }
+}
+
+TEST(UnsavedChoices, TheLineStartsWithTheProgramsNameAndEndsTheLine) {
+  const std::string text = unsavedChoicesText("cannot replace /x/settings.ini: Is a directory");
+  EXPECT_NE(text.find("cannot replace /x/settings.ini: Is a directory"), std::string::npos);
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  const std::string line = unsavedChoicesLine(text);
+  EXPECT_EQ(line, "pressomat: " + text + "\n");
+}
+
 TEST(FormUnload, SavedChoicesComeBackInTheNextRun) {
   FormRig first;
+  first.model().load();
   first.model().chkButton(buttonMiddle)->userClick();
   first.model().optSetting(modeWhileDown)->userClick();
   first.model().chkDblClick().userClick();

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "desktop/evdev/evdev_desktop_input.h"
@@ -24,6 +26,7 @@
 #include "main_window/fltk/timer1.h"
 #include "main_window/form_auto_click.h"
 #include "main_window/posix/command_line.h"
+#include "main_window/unsaved_choices.h"
 #include "settings/posix/ini_file_store.h"
 
 namespace {
@@ -96,11 +99,14 @@ int main(int argc, char** argv) {
   IniFileStore store(settingsFilePath());
   formAutoClick form(*desktop, platform, store);
   // Whichever end comes first saves: closing the window, a signal, the end
-  // of the X session. The six writes reach the file together.
+  // of the X session. The six writes reach the file together. A save that
+  // fails is told on standard error; the message comes back for a close.
   store.holdWrites();
-  const auto save = [&form, &store] {
+  const auto save = [&form]() -> std::optional<std::string> {
     form.model().unload();
-    store.commitHeldWrites();
+    auto message = form.takeUnsavedChoicesMessage();
+    if (message) std::fputs(unsavedChoicesLine(*message).c_str(), stderr);
+    return message;
   };
   const fltk_view::ProgramEndWatch endWatch(*desktop, started.display, save);
   fltk_view::DesktopEventPump pump(*desktop);
@@ -123,6 +129,10 @@ int main(int argc, char** argv) {
     fl_alert("%s", started.accessProblem.c_str());
   }
   const int status = Fl::run();
-  save();  // the window was closed: Form_Unload ran, its writes wait
+  // The window was closed by hand: the user is there to be told.
+  if (const auto message = save()) {
+    fl_message_title("Pressomat!");
+    fl_alert("%s", message->c_str());
+  }
   return status;
 }

@@ -1,6 +1,9 @@
 #include "main_window/win32/main_window_view.h"
 
+#include <cstdio>
+
 #include "desktop/win32/wide_text.h"
+#include "main_window/unsaved_choices.h"
 #include "main_window/win32/dpi.h"
 #include "main_window/win32/raw_input.h"
 #include "main_window/win32/resource_ids.h"
@@ -313,13 +316,25 @@ void MainWindowView::onDpiChanged(unsigned dpi, const RECT& suggested) {
 
 void MainWindowView::onEndSession(bool ending) {
   // The session's end closes the window as the user's close does, so the
-  // choices are saved before the program is ended.
-  if (ending) onClose();
+  // choices are saved before the program is ended; no one is left to read
+  // a message box then.
+  if (!ending) return;
+  saveChoices();
+  DestroyWindow(window_);
 }
 
 void MainWindowView::onClose() {
-  model_.unload();  // Cancel is never set: the window always closes.
+  if (const auto message = saveChoices()) {
+    MessageBoxW(window_, widen(*message).c_str(), L"Pressomat!", MB_OK | MB_ICONWARNING);
+  }
   DestroyWindow(window_);
+}
+
+std::optional<std::string> MainWindowView::saveChoices() {
+  model_.unload();  // Cancel is never set: the window always closes.
+  auto message = form_.takeUnsavedChoicesMessage();
+  if (message) std::fputs(unsavedChoicesLine(*message).c_str(), stderr);
+  return message;
 }
 
 void MainWindowView::onDestroy() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "main_window/focus_order.h"
 #include "main_window/form_auto_click.h"
@@ -60,6 +61,9 @@ class MainWindowView final {
   void onDpiChanged(unsigned dpi, const RECT& suggested);
   void onEndSession(bool ending);
   void onClose();
+  // Runs the unload step; what the user must be told if the choices were
+  // not kept, already written to standard error.
+  std::optional<std::string> saveChoices();
   void onDestroy();
 
   HINSTANCE instance_;

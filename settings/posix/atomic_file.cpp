@@ -89,7 +89,10 @@ bool makePrivateFolders(const std::filesystem::path& folder) {
     if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
   struct stat info {};
-  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (::stat(folder.c_str(), &info) != 0) return false;
+  if (S_ISDIR(info.st_mode)) return true;
+  errno = ENOTDIR;  // so the caller can say why
+  return false;
 }
 
 bool replaceFileAtomically(const std::filesystem::path& file, std::string_view contents) {

@@ -13,7 +13,8 @@ namespace pressomat {
 // `maxBytes`.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
 
-// Creates each missing folder of `folder` with mode 0700.
+// Creates each missing folder of `folder` with mode 0700. On failure this
+// and replaceFileAtomically leave errno saying why.
 bool makePrivateFolders(const std::filesystem::path& folder);
 
 // Writes `contents` to a temporary file in the same folder, flushes it to

@@ -1,6 +1,11 @@
 #include "settings/posix/ini_file_store.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "settings/ini_document.h"
 #include "settings/posix/atomic_file.h"
@@ -13,18 +18,43 @@ IniDocument loadDocument(const std::filesystem::path& file) {
   return text ? IniDocument::parse(*text) : IniDocument{};
 }
 
-bool save(const std::filesystem::path& file, const IniDocument& doc) {
-  return makePrivateFolders(file.parent_path()) && replaceFileAtomically(file, doc.render());
+std::string because(const std::string& what, const std::filesystem::path& where, int error) {
+  return what + " " + where.string() + ": " + std::strerror(error);
+}
+
+// On failure `problem` says why, for the user.
+bool save(const std::filesystem::path& file, const IniDocument& doc, std::string& problem) {
+  if (!makePrivateFolders(file.parent_path())) {
+    problem = because("cannot make the folder", file.parent_path(), errno);
+    return false;
+  }
+  if (!replaceFileAtomically(file, doc.render())) {
+    problem = because("cannot write", file, errno);
+    return false;
+  }
+  return true;
+}
+
+constexpr const char* kNoPlace = "no home folder is known to keep them in";
+
+// The home of the user's entry in the password database, for a session
+// without HOME; null when there is none.
+const char* passwdHome() {
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry ? entry->pw_dir : nullptr;
 }
 
 }  // namespace
 
-std::optional<std::filesystem::path> settingsFilePath(const char* xdgConfigHome, const char* home) {
+std::optional<std::filesystem::path> settingsFilePath(const char* xdgConfigHome, const char* home,
+                                                      const char* accountHome) {
   std::filesystem::path config;
   if (xdgConfigHome && xdgConfigHome[0] == '/') {
     config = xdgConfigHome;
   } else if (home && home[0] == '/') {
     config = std::filesystem::path(home) / ".config";
+  } else if (!home && accountHome && accountHome[0] == '/') {
+    config = std::filesystem::path(accountHome) / ".config";
   } else {
     return std::nullopt;
   }
@@ -32,7 +62,8 @@ std::optional<std::filesystem::path> settingsFilePath(const char* xdgConfigHome,
 }
 
 std::optional<std::filesystem::path> settingsFilePath() {
-  return settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  const char* home = std::getenv("HOME");
+  return settingsFilePath(std::getenv("XDG_CONFIG_HOME"), home, home ? nullptr : passwdHome());
 }
 
 std::optional<std::string> IniFileStore::readSetting(const std::string& /*app*/,
@@ -46,17 +77,25 @@ std::optional<std::string> IniFileStore::readSetting(const std::string& /*app*/,
 
 bool IniFileStore::writeSetting(const std::string& /*app*/, const std::string& section,
                                 const std::string& key, const std::string& value) {
-  if (!file_) return false;
+  if (!file_) {
+    lastProblem_ = kNoPlace;
+    return false;
+  }
   if (holding_) {
     // The file is read at the first held write, so edits made to it while
     // the program ran are kept.
     if (!held_) held_ = loadDocument(*file_);
     const bool ok = held_->set(section, key, value);
+    if (!ok) lastProblem_ = "cannot store " + key;
     heldWriteFailed_ = heldWriteFailed_ || !ok;
     return ok;
   }
   IniDocument doc = loadDocument(*file_);
-  return doc.set(section, key, value) && save(*file_, doc);
+  if (!doc.set(section, key, value)) {
+    lastProblem_ = "cannot store " + key;
+    return false;
+  }
+  return save(*file_, doc, lastProblem_);
 }
 
 void IniFileStore::holdWrites() { holding_ = true; }
@@ -64,11 +103,19 @@ void IniFileStore::holdWrites() { holding_ = true; }
 bool IniFileStore::commitHeldWrites() {
   holding_ = false;
   // The writes that worked are saved even when another one failed.
-  const bool saved = !held_ || save(*file_, *held_);
+  const bool saved = !held_ || save(*file_, *held_, lastProblem_);
   const bool ok = saved && !heldWriteFailed_;
   held_.reset();
   heldWriteFailed_ = false;
   return ok;
+}
+
+bool IniFileStore::finishWrites() {
+  if (!file_) {
+    lastProblem_ = kNoPlace;
+    return false;
+  }
+  return commitHeldWrites();
 }
 
 }  // namespace pressomat

@@ -13,11 +13,13 @@
 
 namespace pressomat {
 
-// Where the file lives, from the values of XDG_CONFIG_HOME and HOME (either
+// Where the file lives, from the values of XDG_CONFIG_HOME and HOME (any
 // may be null). A relative XDG_CONFIG_HOME is ignored, as the XDG base
-// directory rules ask; nullopt when no absolute folder is known.
-std::optional<std::filesystem::path> settingsFilePath(const char* xdgConfigHome, const char* home);
-// The same from this process's environment.
+// directory rules ask. Without HOME, `accountHome` (the home of the user's
+// password entry) stands in; nullopt when no absolute folder is known.
+std::optional<std::filesystem::path> settingsFilePath(const char* xdgConfigHome, const char* home,
+                                                      const char* accountHome = nullptr);
+// The same from this process's environment and the user's password entry.
 std::optional<std::filesystem::path> settingsFilePath();
 
 class IniFileStore final : public SettingsStore {
@@ -47,6 +49,9 @@ class IniFileStore final : public SettingsStore {
   // False when a held write failed or the file could not be replaced; true
   // with nothing held, and then the file is not touched.
   bool commitHeldWrites();
+  // Commits what is held; false, too, when there is no file to write.
+  bool finishWrites() override;
+  std::string lastProblem() const override { return lastProblem_; }
 
  private:
   std::optional<std::filesystem::path> file_;
@@ -54,6 +59,7 @@ class IniFileStore final : public SettingsStore {
   // The file's text with the held writes, from the first of them on.
   std::optional<IniDocument> held_;
   bool heldWriteFailed_ = false;
+  std::string lastProblem_;
 };
 
 }  // namespace pressomat

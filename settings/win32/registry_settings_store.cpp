@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "desktop/win32/wide_text.h"
@@ -48,6 +50,20 @@ std::optional<std::string> readString(HKEY key, const std::wstring& name) {
   return narrowToUtf8(text);
 }
 
+// "the registry refused HKEY_CURRENT_USER\<path> (error 5: Access is denied.)"
+std::string refusal(const std::wstring& path, LSTATUS error) {
+  wchar_t text[256] = {};
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                     static_cast<DWORD>(error), 0, text, static_cast<DWORD>(std::size(text)), nullptr);
+  std::wstring reason(text, length);
+  while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n')) reason.pop_back();
+  std::string words = "the registry refused HKEY_CURRENT_USER\\" + narrowToUtf8(path) +
+                      " (error " + std::to_string(error);
+  if (!reason.empty()) words += ": " + narrowToUtf8(reason);
+  return words + ")";
+}
+
 }  // namespace
 
 std::optional<std::string> RegistrySettingsStore::readSetting(const std::string& app,
@@ -69,14 +85,22 @@ std::optional<std::string> RegistrySettingsStore::readSetting(const std::string&
 bool RegistrySettingsStore::writeSetting(const std::string& app, const std::string& section,
                                          const std::string& key, const std::string& value) {
   OpenKey settings;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, keyPath(app, section).c_str(), 0, nullptr,
-                      REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, settings.out(),
-                      nullptr) != ERROR_SUCCESS)
+  const LSTATUS created =
+      RegCreateKeyExW(HKEY_CURRENT_USER, keyPath(app, section).c_str(), 0, nullptr,
+                      REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, settings.out(), nullptr);
+  if (created != ERROR_SUCCESS) {
+    lastProblem_ = refusal(keyPath(app, section), created);
     return false;
+  }
   const std::wstring text = widen(value);
   const DWORD bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
-  return RegSetValueExW(settings.get(), widen(key).c_str(), 0, REG_SZ,
-                        reinterpret_cast<const BYTE*>(text.c_str()), bytes) == ERROR_SUCCESS;
+  const LSTATUS set = RegSetValueExW(settings.get(), widen(key).c_str(), 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(text.c_str()), bytes);
+  if (set != ERROR_SUCCESS) {
+    lastProblem_ = refusal(keyPath(app, section) + L"\\" + widen(key), set);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace pressomat::win32

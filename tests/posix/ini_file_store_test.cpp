@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -42,6 +44,28 @@ TEST(SettingsFilePath, FollowsTheXdgRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
     EXPECT_EQ(settingsFilePath(c.xdg, c.home), c.expected);
+  }
+}
+
+TEST(SettingsFilePath, WithoutHomeTheAccountsHomeStandsIn) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* accountHome;
+    std::optional<fs::path> expected;
+  } cases[] = {
+      {nullptr, nullptr, "/home/acct", fs::path("/home/acct/.config/pressomat/settings.ini")},
+      {"/cfg", nullptr, "/home/acct", fs::path("/cfg/pressomat/settings.ini")},
+      {nullptr, "/home/u", "/home/acct", fs::path("/home/u/.config/pressomat/settings.ini")},
+      // A HOME that is set but useless is the user's choice: no guessing.
+      {nullptr, "relative", "/home/acct", std::nullopt},
+      {nullptr, nullptr, "relative", std::nullopt},
+      {nullptr, nullptr, nullptr, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " " +
+                 (c.accountHome ? c.accountHome : "(none)"));
+    EXPECT_EQ(settingsFilePath(c.xdg, c.home, c.accountHome), c.expected);
   }
 }
 
@@ -176,6 +200,54 @@ TEST(IniFileStore, AFolderThatCannotBeMadeLosesTheWriteQuietly) {
   IniFileStore nowhere(std::nullopt);
   EXPECT_FALSE(write(nowhere, "Delay", "5"));
   EXPECT_EQ(read(nowhere, "Delay", 1), std::nullopt);
+}
+
+TEST(IniFileStore, AFinishThatCannotWriteSaysWhyAndLeavesTheFileAsItWas) {
+  // Failures that hold for root too; the folders closed by permissions are
+  // played by the end-to-end tests, as another user.
+  struct Case {
+    const char* name;
+    std::function<std::optional<fs::path>(const fs::path&)> prepare;  // the file to use
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"settings.ini is a folder",
+       [](const fs::path& home) {
+         fs::create_directories(home / "pressomat" / "settings.ini" / "inside");
+         return std::optional(home / "pressomat" / "settings.ini");
+       },
+       "Is a directory"},
+      {"a file where the config folder should be",
+       [](const fs::path& home) {
+         writeFile(home / "pressomat", "kept");
+         return std::optional(home / "pressomat" / "settings.ini");
+       },
+       "Not a directory"},
+      {"no place known", [](const fs::path&) { return std::optional<fs::path>(); },
+       "no home folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder temp;
+    IniFileStore store(c.prepare(temp.path()));
+    const auto before = fs::recursive_directory_iterator(temp.path());
+    std::vector<fs::path> entriesBefore(fs::begin(before), fs::end(before));
+    store.holdWrites();
+    write(store, "Delay", "5");
+    EXPECT_FALSE(store.finishWrites());
+    EXPECT_NE(store.lastProblem().find(c.problem), std::string::npos) << store.lastProblem();
+    const auto after = fs::recursive_directory_iterator(temp.path());
+    EXPECT_EQ(std::vector<fs::path>(fs::begin(after), fs::end(after)), entriesBefore)
+        << "nothing made, nothing left behind";
+  }
+}
+
+TEST(IniFileStore, AFinishWithNothingHeldWritesNothing) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "settings.ini";
+  IniFileStore store(file);
+  EXPECT_TRUE(store.finishWrites());
+  EXPECT_FALSE(fs::exists(file));
 }
 
 }  // namespace
