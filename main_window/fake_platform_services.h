@@ -13,6 +13,7 @@ class FakePlatformServices final : public PlatformServices {
  public:
   int beeps = 0;
   int programEnds = 0;
+  int showRequests = 0;
   std::string groupSeparator = ",";
   bool formatFails = false;
   // nullopt: the screen size cannot be read.
@@ -24,6 +25,7 @@ class FakePlatformServices final : public PlatformServices {
   std::optional<std::string> formatNumber(std::int32_t value) override;
   std::optional<ScreenSize> screenSize() override { return screen; }
   std::optional<bool> anotherInstanceRunning() override { return otherInstance; }
+  void showOtherInstance() override { ++showRequests; }
   void endProgram() override { ++programEnds; }
 };
 

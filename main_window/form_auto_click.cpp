@@ -101,6 +101,8 @@ void formAutoClick::Form_Load() {
   // A test that fails counts as "another instance runs": the program ends.
   const auto another = platform_.anotherInstanceRunning();
   if (!another.has_value() || *another) {
+    // The user who starts it again wants the window back.
+    if (another.has_value()) platform_.showOtherInstance();
     platform_.endProgram();
     return;
   }

@@ -1,6 +1,6 @@
 // What the window needs from the platform besides DesktopInput: the beep,
 // number formatting with the user's locale, the screen's size, the single
-// instance test and ending the program.
+// instance test, the request to the running instance and ending the program.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,9 @@ class PlatformServices {
   virtual std::optional<ScreenSize> screenSize() = 0;
   // nullopt when the test itself failed.
   virtual std::optional<bool> anotherInstanceRunning() = 0;
+  // Asks the instance that runs to restore and raise its window. Nothing is
+  // told back: the asking start ends either way.
+  virtual void showOtherInstance() = 0;
   // Ends the program at once: nothing after it runs, nothing is saved.
   // A fake for tests records the call and returns.
   virtual void endProgram() = 0;

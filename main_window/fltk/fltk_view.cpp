@@ -259,6 +259,12 @@ void FltkView::show() {
   keyboard_.focusFirst();
 }
 
+void FltkView::restoreAndRaise() {
+  // On a shown window FLTK maps it again and raises it, which a window
+  // manager takes as the end of the minimised state.
+  if (shown_) window_->show();
+}
+
 void FltkView::close() {
   model_.unload();
   window_->hide();

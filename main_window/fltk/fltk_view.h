@@ -31,6 +31,9 @@ class FltkView final : public ModelObserver {
   // Shows the window, minimised when the model says so, the focus on the
   // first control. Called once, after the load step.
   void show();
+  // Brings the window back from minimised and puts it above the others, as
+  // a later start of the program asks.
+  void restoreAndRaise();
 
   void controlChanged(ControlId control, Index index) override;
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "main_window/number_format.h"
 #include "main_window/posix/locale_group_separator.h"
@@ -34,11 +35,18 @@ std::optional<ScreenSize> LinuxPlatformServices::screenSize() {
   return ScreenSize{pixelsToTwips(w, dpi_), pixelsToTwips(h, dpi_)};
 }
 
+namespace {
+constexpr const char* kLockName = "pressomat.lock";
+constexpr const char* kSocketName = "pressomat.socket";
+}  // namespace
+
 std::optional<bool> LinuxPlatformServices::anotherInstanceRunning() {
   if (!lock_) {
     const auto folder = lockFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp", getuid());
     if (!folder) return std::nullopt;
-    lock_ = std::make_unique<SingleInstanceLock>(*folder / "pressomat.lock");
+    lockFolder_ = *folder;
+    lock_ = std::make_unique<SingleInstanceLock>(lockFolder_ / kLockName);
+    if (lock_->state() == SingleInstanceLock::State::held) listenForLaterStarts();
   }
   switch (lock_->state()) {
     case SingleInstanceLock::State::held: return false;
@@ -46,6 +54,29 @@ std::optional<bool> LinuxPlatformServices::anotherInstanceRunning() {
     case SingleInstanceLock::State::failed: break;
   }
   return std::nullopt;
+}
+
+void LinuxPlatformServices::showOtherInstance() {
+  if (!lockFolder_.empty()) sendInstanceCommand(lockFolder_ / kSocketName, InstanceCommand::show);
+}
+
+void LinuxPlatformServices::onInstanceCommand(std::function<void(InstanceCommand)> handler) {
+  commandHandler_ = std::move(handler);
+}
+
+void LinuxPlatformServices::listenForLaterStarts() {
+  listener_ = std::make_unique<InstanceChannelListener>(lockFolder_ / kSocketName);
+  if (listener_->fd() >= 0) Fl::add_fd(listener_->fd(), FL_READ, onRequestWaiting, this);
+}
+
+void LinuxPlatformServices::onRequestWaiting(int /*fd*/, void* self) {
+  auto& services = *static_cast<LinuxPlatformServices*>(self);
+  const auto command = services.listener_->takeCommand();
+  if (command && services.commandHandler_) services.commandHandler_(*command);
+}
+
+LinuxPlatformServices::~LinuxPlatformServices() {
+  if (listener_ && listener_->fd() >= 0) Fl::remove_fd(listener_->fd());
 }
 
 void LinuxPlatformServices::endProgram() {

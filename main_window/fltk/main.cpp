@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
 
   form.model().load();
   view.show();
+  platform.onInstanceCommand([&view](InstanceCommand command) {
+    if (command == InstanceCommand::show) view.restoreAndRaise();
+  });
   fltk_view::Timer1 timer1(form, *desktop, [&pump](bool on) { pump.watch(on); });
   timer1.start();
   // Without access the window still opens, so choices can be set; the user

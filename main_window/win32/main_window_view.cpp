@@ -7,6 +7,7 @@
 #include "main_window/win32/dpi.h"
 #include "main_window/win32/raw_input.h"
 #include "main_window/win32/resource_ids.h"
+#include "main_window/win32/window_class.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -18,7 +19,6 @@ namespace {
 using layout::kControls;
 using layout::Kind;
 
-constexpr wchar_t kWindowClass[] = L"formAutoClick";
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
 constexpr UINT kTickMessage = WM_APP + 1;
@@ -64,11 +64,11 @@ bool MainWindowView::create() {
   windowClass.hIconSm = loadProgramIcon(instance_, SM_CXSMICON);
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  windowClass.lpszClassName = kWindowClass;
+  windowClass.lpszClassName = kMainWindowClass;
   if (RegisterClassExW(&windowClass) == 0) return false;
 
   const std::wstring caption = widen(model_.window().caption());
-  window_ = CreateWindowExW(kWindowExStyle, kWindowClass, caption.c_str(), kWindowStyle, 0, 0, 0, 0,
+  window_ = CreateWindowExW(kWindowExStyle, kMainWindowClass, caption.c_str(), kWindowStyle, 0, 0, 0, 0,
                             nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return false;
   controls_.create(window_, instance_, model_);

@@ -3,16 +3,31 @@
 #include <windows.h>
 
 #include <iterator>
+#include <string_view>
 
 #include "desktop/win32/wide_text.h"
 #include "main_window/number_format.h"
 #include "main_window/win32/dpi.h"
+#include "main_window/win32/window_class.h"
 
 namespace pressomat::win32 {
 namespace {
 
 // "Local\" keeps the name within the user's logon session.
 constexpr wchar_t kInstanceMutexName[] = L"Local\\Pressomat!.SingleInstance";
+
+// The program's top-level window that belongs to another process: this
+// start has made a hidden one of its own before its load step ran.
+BOOL CALLBACK findOtherInstance(HWND window, LPARAM found) {
+  wchar_t className[64] = {};
+  if (GetClassNameW(window, className, static_cast<int>(std::size(className))) == 0) return TRUE;
+  if (std::wstring_view(className) != kMainWindowClass) return TRUE;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId()) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
 
 }  // namespace
 
@@ -48,6 +63,16 @@ std::optional<bool> Win32PlatformServices::anotherInstanceRunning() {
   const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
   instanceMutex_ = mutex;
   return existed;
+}
+
+void Win32PlatformServices::showOtherInstance() {
+  HWND other = nullptr;
+  EnumWindows(findOtherInstance, reinterpret_cast<LPARAM>(&other));
+  if (other == nullptr) return;
+  // The user has just started us, so Windows lets this start hand the
+  // foreground on.
+  if (IsIconic(other)) ShowWindow(other, SW_RESTORE);
+  SetForegroundWindow(other);
 }
 
 void Win32PlatformServices::endProgram() { ExitProcess(0); }

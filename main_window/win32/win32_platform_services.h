@@ -1,6 +1,6 @@
 // PlatformServices on Win32: MessageBeep, the user's digit-group separator,
-// the primary screen in twips, a named mutex for the single instance and
-// ExitProcess.
+// the primary screen in twips, a named mutex for the single instance, the
+// running instance's window brought back, and ExitProcess.
 #pragma once
 
 #include "main_window/platform_services.h"
@@ -18,6 +18,7 @@ class Win32PlatformServices final : public PlatformServices {
   std::optional<std::string> formatNumber(std::int32_t value) override;
   std::optional<ScreenSize> screenSize() override;
   std::optional<bool> anotherInstanceRunning() override;
+  void showOtherInstance() override;
   [[noreturn]] void endProgram() override;
 
  private:

@@ -1,0 +1,97 @@
+#include "main_window/posix/instance_channel.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace pressomat {
+namespace {
+
+// The longest request read: a word and its newline fit well within it.
+constexpr std::size_t kMaxLine = 32;
+
+std::optional<sockaddr_un> addressOf(const std::filesystem::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string text = path.string();
+  if (text.size() >= sizeof address.sun_path) return std::nullopt;
+  std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+  return address;
+}
+
+bool fromOwnUser(int connection) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+         peer.uid == ::getuid();
+}
+
+std::string readLine(int connection) {
+  const timeval wait{0, 100000};
+  ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  std::string text;
+  char buffer[kMaxLine];
+  while (text.size() < kMaxLine && !text.ends_with('\n')) {
+    const ssize_t n = ::read(connection, buffer, kMaxLine - text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+}  // namespace
+
+InstanceChannelListener::InstanceChannelListener(std::filesystem::path socketPath)
+    : path_(std::move(socketPath)) {
+  const auto address = addressOf(path_);
+  if (!address) return;
+  fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd_ < 0) return;
+  ::unlink(path_.c_str());
+  // The folder is the user's own already; the socket's mode says so again.
+  const mode_t oldMask = ::umask(0177);
+  const bool bound =
+      ::bind(fd_, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
+  ::umask(oldMask);
+  if (!bound || ::listen(fd_, 8) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+InstanceChannelListener::~InstanceChannelListener() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(path_.c_str());
+}
+
+std::optional<InstanceCommand> InstanceChannelListener::takeCommand() {
+  if (fd_ < 0) return std::nullopt;
+  const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (connection < 0) return std::nullopt;
+  std::optional<InstanceCommand> command;
+  if (fromOwnUser(connection)) command = parseInstanceCommand(readLine(connection));
+  ::close(connection);
+  return command;
+}
+
+bool sendInstanceCommand(const std::filesystem::path& socketPath, InstanceCommand command) {
+  const auto address = addressOf(socketPath);
+  if (!address) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const std::string line = instanceCommandLine(command);
+  const bool sent =
+      ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0 &&
+      ::send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size());
+  ::close(fd);
+  return sent;
+}
+
+}  // namespace pressomat
