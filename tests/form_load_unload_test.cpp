@@ -149,6 +149,8 @@ TEST(FormLoad, SecondInstanceEndsBeforeTouchingAnything) {
     rig.store.put("LeftButton", "1");
     rig.model().load();
     EXPECT_EQ(rig.platform.programEnds, 1);
+    // Only a start that knows another runs asks it for its window.
+    EXPECT_EQ(rig.platform.showRequests, other.has_value() ? 1 : 0);
     EXPECT_EQ(rig.store.reads(), 0);
     EXPECT_EQ(rig.model().chkButton(0)->value(), 0);
     EXPECT_EQ(rig.model().window().left(), 0);

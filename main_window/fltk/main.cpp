@@ -19,6 +19,7 @@
 #include "main_window/click_while_held_watcher.h"
 #include "main_window/fltk/desktop_dpi.h"
 #include "main_window/fltk/desktop_event_pump.h"
+#include "main_window/fltk/fltk_options.h"
 #include "main_window/fltk/fltk_view.h"
 #include "main_window/fltk/linux_platform_services.h"
 #include "main_window/fltk/open_display.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
 
   // The window is an X11 window in either case: under Wayland through
   // XWayland.
+  fltk_view::useBuiltInFltkOptions();
   fltk_view::openDisplay();
   StartedDesktop started = startDesktop(
       chooseInputBackend(line.input, std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE")));

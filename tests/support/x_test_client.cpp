@@ -146,6 +146,38 @@ unsigned int XTestClient::pointerButtons() {
   return mask & (Button1Mask | Button2Mask | Button3Mask);
 }
 
+void XTestClient::minimiseAsAWindowManager(Window window) {
+  XUnmapWindow(display_, window);
+  XSync(display_, False);
+}
+
+Window XTestClient::openCover(int x, int y, int width, int height) {
+  const int screen = DefaultScreen(display_);
+  const Window cover = XCreateSimpleWindow(
+      display_, RootWindow(display_, screen), x, y, static_cast<unsigned>(width),
+      static_cast<unsigned>(height), 0, BlackPixel(display_, screen), WhitePixel(display_, screen));
+  XMapRaised(display_, cover);
+  XSync(display_, False);
+  return cover;
+}
+
+bool XTestClient::isAbove(Window upper, Window lower) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+    return false;
+  }
+  // Bottom first: the later of the two is above.
+  int upperAt = -1, lowerAt = -1;
+  for (unsigned int i = 0; i < count; ++i) {
+    if (children[i] == upper) upperAt = static_cast<int>(i);
+    if (children[i] == lower) lowerAt = static_cast<int>(i);
+  }
+  if (children) XFree(children);
+  return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
 void XTestClient::openRecorder(int x, int y, int width, int height) {
   const int screen = DefaultScreen(display_);
   recorder_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), x, y,

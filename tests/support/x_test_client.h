@@ -48,6 +48,15 @@ class XTestClient {
   // Gives the keyboard focus to `window` as a window manager does when the
   // user activates it; None takes it from every window.
   void focusWindow(Window window);
+  // Takes the window off the screen as a window manager does when it
+  // minimises it.
+  void minimiseAsAWindowManager(Window window);
+  // A plain window of the test's own at the given place, on top of the
+  // others.
+  Window openCover(int x, int y, int width, int height);
+  // Whether `upper` lies above `lower` in the root's stacking order; both
+  // must be top-level windows.
+  bool isAbove(Window upper, Window lower);
   // Drops the connection of the client that made `window`, as xkill does.
   void killClientOf(Window window);
   RgbImage capture(Window window);
