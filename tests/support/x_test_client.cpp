@@ -47,6 +47,20 @@ std::vector<Window> XTestClient::windowsOfClass(const std::string& resClass) {
   return found;
 }
 
+std::vector<Window> XTestClient::viewableWindowsNamed(const std::string& name) {
+  std::vector<Window> found;
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+    return found;
+  }
+  for (unsigned int i = 0; i < count; ++i) {
+    if (isViewable(children[i]) && windowName(children[i]) == name) found.push_back(children[i]);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
 bool XTestClient::isViewable(Window window) {
   XWindowAttributes attributes;
   return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;

@@ -24,6 +24,8 @@ class XTestClient {
 
   // Top-level windows whose WM_CLASS instance name is `resClass`.
   std::vector<Window> windowsOfClass(const std::string& resClass);
+  // Top-level windows on the screen whose name is `name`.
+  std::vector<Window> viewableWindowsNamed(const std::string& name);
   // Mapped, with all its parents: on the screen.
   bool isViewable(Window window);
   std::optional<Window> waitForWindowOfClass(const std::string& resClass,

@@ -1,5 +1,6 @@
 // The Linux program against faults a user can run into: killed while it
-// saves, a save that finds no room, many starts at the same moment.
+// saves, a save that finds no room or no place, many starts at the same
+// moment, a start while it runs.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -8,12 +9,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <filesystem>
 #include <iostream>
 #include <random>
 #include <thread>
 
 #include "tests/e2e/linux/program_fixture.h"
+#include "tests/support/control_place.h"
 
 namespace pressomat::e2e {
 namespace {
@@ -32,6 +37,54 @@ std::vector<std::string> filesIn(const fs::path& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The program's window title over the message box that tells of a failed
+// save (the main window's caption is "PressoMat!").
+constexpr const char* kMessageBoxTitle = "Pressomat!";
+
+// Permission bits do not hold root back: as root, the program runs as
+// nobody, over a home that nobody owns. The command to start it with.
+std::vector<std::string> asAnotherUserIfRoot(const fs::path& home) {
+  if (geteuid() != 0) return {};
+  constexpr uid_t kNobody = 65534;
+  for (const auto& entry : fs::recursive_directory_iterator(home)) {
+    if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) {
+      throw std::runtime_error("cannot hand over " + entry.path().string());
+    }
+  }
+  if (chown(home.c_str(), kNobody, kNobody) != 0) throw std::runtime_error("cannot hand over home");
+  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+}
+
+// Closes the program's window and answers the message box the close brings
+// up, if any; returns whether one came up.
+bool closeAndAnswer(XTestClient& client, Window window, ChildProcess& program) {
+  client.closeWindow(window);
+  std::optional<Window> box;
+  eventually(
+      [&] {
+        for (Window w : client.viewableWindowsNamed(kMessageBoxTitle)) {
+          if (w != window) box = w;
+        }
+        return box.has_value() || !program.running();
+      },
+      15s);
+  if (box) client.closeWindow(*box);
+  return box.has_value();
+}
+
+// The lines of a text file.
+std::vector<std::string> linesOf(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::string text = readFile(file);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
 }
 
 class SaveKiller : public Robustness {
@@ -119,8 +172,8 @@ TEST_F(Robustness, ASaveThatFindsNoRoomKeepsTheOldFileAndEndsNormally) {
     // would before it started.
     const rlimit lowered{limit, limit};
     ASSERT_EQ(prlimit(programs_.back()->pid(), RLIMIT_FSIZE, &lowered, nullptr), 0);
-    client_->closeWindow(window);
-    EXPECT_EQ(programs_.back()->waitFor(5s), 0) << "ends normally, not by SIGXFSZ";
+    EXPECT_TRUE(closeAndAnswer(*client_, window, *programs_.back())) << "the user is told";
+    EXPECT_EQ(programs_.back()->waitFor(15s), 0) << "ends normally, not by SIGXFSZ";
     EXPECT_EQ(readFile(settingsFile()), old);
     EXPECT_EQ(filesIn(settingsFile().parent_path()), std::vector<std::string>{"settings.ini"})
         << "no half-written file left behind";
@@ -128,32 +181,94 @@ TEST_F(Robustness, ASaveThatFindsNoRoomKeepsTheOldFileAndEndsNormally) {
   }
 }
 
-TEST_F(Robustness, ASaveIntoAReadOnlyFolderKeepsTheOldFileAndEndsNormally) {
+TEST_F(Robustness, ASaveThatCannotBeMadeIsToldAndKeepsTheOldFile) {
   const std::string old = settingsText({"1", "0", "0", "0", "250", "0"});
-  writeFile(settingsFile(), old);
-  const fs::path folder = settingsFile().parent_path();
-  // Permission bits do not hold root back: as root, the program runs as
-  // nobody, over a home that nobody owns.
-  std::vector<std::string> launcher;
-  if (geteuid() == 0) {
-    constexpr uid_t kNobody = 65534;
-    for (const auto& entry : fs::recursive_directory_iterator(home_)) {
-      ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+  struct Case {
+    const char* name;
+    // Sets the place up; returns the environment's changes.
+    std::function<Environment(const fs::path& home)> prepare;
+    const char* reason;  // in the line on standard error
+    bool onlyAsRoot;     // played as nobody, whose home is not ours to write
+  };
+  const fs::path configFile = fs::path("config") / "pressomat" / "settings.ini";
+  const Case cases[] = {
+      {"settings.ini is a folder",
+       [&](const fs::path& home) {
+         fs::create_directories(home / configFile);
+         writeFile(home / configFile / "inside", old);
+         return Environment{};
+       },
+       "Is a directory", false},
+      {"the config folder is read-only",
+       [&](const fs::path& home) {
+         writeFile(home / configFile, old);
+         chmod((home / configFile).parent_path().c_str(), 0500);
+         return Environment{};
+       },
+       "Permission denied", false},
+      {"the home is read-only",
+       [&](const fs::path& home) {
+         fs::create_directories(home / "home");
+         chmod((home / "home").c_str(), 0500);
+         return Environment{{"HOME", (home / "home").string()}, {"XDG_CONFIG_HOME", ""}};
+       },
+       "Permission denied", false},
+      {"HOME is unset: the account's home is tried",
+       [&](const fs::path&) { return Environment{{"HOME", ""}, {"XDG_CONFIG_HOME", ""}}; },
+       "/.config/pressomat", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.onlyAsRoot && geteuid() != 0) {
+      std::cout << "skipped \"" << c.name << "\": it needs root to play another user\n";
+      continue;
     }
-    ASSERT_EQ(chown(home_.c_str(), kNobody, kNobody), 0);
-    launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-  }
-  ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+    TearDown();
+    SetUp();
+    environmentChanges_ = c.prepare(home_);
+    const fs::path errors = home_ / "stderr.txt";
+    writeFile(errors, "");
+    std::string before;
+    if (fs::is_regular_file(settingsFile())) before = readFile(settingsFile());
+    startProgram(asAnotherUserIfRoot(home_), errors.string());
+    const auto window = client_->waitForWindowOfClass(kProgramClass, 15s);
+    ASSERT_TRUE(window) << "the program's window did not show";
+    clickControl(*window, "chkButton(0)");
+    EXPECT_TRUE(closeAndAnswer(*client_, *window, *programs_.back())) << "a message box";
+    EXPECT_EQ(programs_.back()->waitFor(15s), 0);
 
-  startProgram(launcher);
-  const auto window = client_->waitForWindowOfClass(kProgramClass, 15s);
-  ASSERT_TRUE(window) << "the program's window did not show";
-  clickControl(*window, "chkButton(0)");
-  client_->closeWindow(*window);
-  EXPECT_EQ(programs_.back()->waitFor(5s), 0);
-  EXPECT_EQ(readFile(settingsFile()), old);
-  EXPECT_EQ(filesIn(folder), std::vector<std::string>{"settings.ini"});
-  chmod(folder.c_str(), 0700);
+    const auto lines = linesOf(errors);
+    ASSERT_EQ(lines.size(), 1u) << readFile(errors);
+    EXPECT_TRUE(lines[0].starts_with("pressomat: ")) << lines[0];
+    EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+    if (fs::is_regular_file(settingsFile())) {
+      EXPECT_EQ(readFile(settingsFile()), before) << "the old file stays";
+    }
+    if (fs::is_directory(settingsFile())) {
+      EXPECT_EQ(filesIn(settingsFile()), std::vector<std::string>{"inside"});
+      EXPECT_EQ(readFile(settingsFile() / "inside"), old);
+    }
+    if (fs::is_directory(settingsFile().parent_path())) {
+      for (const auto& name : filesIn(settingsFile().parent_path())) {
+        EXPECT_EQ(name, "settings.ini") << "no half-written file left behind";
+      }
+    }
+    chmod(settingsFile().parent_path().c_str(), 0700);
+    chmod((home_ / "home").c_str(), 0700);
+  }
+}
+
+TEST_F(Robustness, ASaveAtASignalThatCannotBeMadeIsToldOnStandardErrorOnly) {
+  fs::create_directories(settingsFile() / "inside");
+  const fs::path errors = home_ / "stderr.txt";
+  const Window window = startAndWaitForWindow(errors.string());
+  clickControl(window, "chkButton(0)");
+  kill(programs_.back()->pid(), SIGTERM);
+  EXPECT_EQ(programs_.back()->waitFor(15s), 128 + SIGTERM) << "no message box holds it";
+  const auto lines = linesOf(errors);
+  ASSERT_EQ(lines.size(), 1u) << readFile(errors);
+  EXPECT_TRUE(lines[0].starts_with("pressomat: ")) << lines[0];
+  EXPECT_NE(lines[0].find("Is a directory"), std::string::npos) << lines[0];
 }
 
 // The program's windows on the screen.
@@ -204,6 +319,72 @@ TEST_F(Robustness, TenStartsAtOnceLeaveOneRunningAndTheOthersTouchNothing) {
   EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
   EXPECT_EQ(readFile(settingsFile()), text);
   EXPECT_EQ(filesIn(settingsFile().parent_path()), std::vector<std::string>{"settings.ini"});
+}
+
+TEST_F(Robustness, ASecondStartBringsTheRunningWindowBackOnTopAndTouchesNothing) {
+  // A saved active mode starts clicking at once, minimised.
+  writeFile(settingsFile(), settingsText({"1", "0", "0", "0", "250", "2"}));
+  const Window window = startAndWaitForWindow();
+  ASSERT_EQ(client_->waitForWindowName(window, kStarted, 15s), kStarted);
+  ASSERT_TRUE(client_->askedToBeMinimised(window));
+  // There is no window manager here: play its part, then cover the place.
+  const auto place = client_->geometry(window);
+  client_->minimiseAsAWindowManager(window);
+  ASSERT_FALSE(client_->isViewable(window));
+  const Window cover = client_->openCover(0, 0, place.x + place.width + 50,
+                                          place.y + place.height + 50);
+
+  struct stat before {};
+  ASSERT_EQ(stat(settingsFile().c_str(), &before), 0);
+  const std::string text = readFile(settingsFile());
+
+  ChildProcess& second = startProgram();
+  EXPECT_EQ(second.waitFor(15s), 0) << "the second start ends at once";
+  EXPECT_TRUE(eventually([&] { return client_->isViewable(window); }, 15s))
+      << "the running instance's window is back";
+  EXPECT_TRUE(client_->isAbove(window, cover)) << "and above the window that covered it";
+  EXPECT_EQ(client_->windowsOfClass(kProgramClass), std::vector<Window>{window})
+      << "the second start made no window of its own";
+  EXPECT_TRUE(programs_.front()->running());
+
+  struct stat after {};
+  ASSERT_EQ(stat(settingsFile().c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was not replaced";
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(readFile(settingsFile()), text);
+}
+
+TEST_F(Robustness, ARunWritesNothingButItsOwnFilesInAFreshHome) {
+  // The home as a new user's, with the config folder found through HOME.
+  fs::remove_all(home_ / "config");
+  environmentChanges_ = {{"HOME", home_.string()}, {"XDG_CONFIG_HOME", ""}};
+  const Window window = startAndWaitForWindow();
+  // The usual things: choices, a rest of the pointer over the labels with
+  // tool-tips, Start and a pause, then closing.
+  clickControl(window, "chkButton(0)");
+  clickControl(window, "optSetting(2)");
+  for (const char* label : {"Label2", "lblDelay", "lblStat(0)"}) {
+    const auto origin = client_->geometry(window);
+    const auto at = test_support::controlPlace(label);
+    xdotool({"mousemove", std::to_string(origin.x + at.centreX()),
+             std::to_string(origin.y + at.centreY())});
+    std::this_thread::sleep_for(1500ms);  // long enough for a tool-tip to show
+  }
+  clickControl(window, "chkStart");
+  ASSERT_EQ(client_->waitForWindowName(window, kStarted, 15s), kStarted);
+  tapKey("Scroll_Lock");
+  client_->closeWindow(window);
+  ASSERT_EQ(programs_.back()->waitFor(15s), 0);
+
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(home_)) {
+    if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), home_).string());
+  }
+  std::sort(files.begin(), files.end());
+  // The lock stays in the runtime folder: the kernel, not the file, holds it.
+  EXPECT_EQ(files, (std::vector<std::string>{".config/pressomat/settings.ini",
+                                             "runtime/pressomat.lock"}));
+  EXPECT_FALSE(fs::exists(home_ / ".fltk")) << "FLTK's preferences are not ours to write";
 }
 
 }  // namespace

@@ -315,6 +315,53 @@ TEST(WindowsProgram, TheSessionsEndSavesTheChoicesAndEndsTheProgram) {
   EXPECT_EQ(*settings, expected);
 }
 
+TEST(WindowsProgram, ASecondStartRestoresTheRunningWindowAndTouchesNoStoredValue) {
+  WineSession session;
+  // A saved active mode starts clicking at once, minimised.
+  const Settings stored = {{"LeftButton", "1"}, {"MiddleButton", "0"}, {"RightButton", "0"},
+                           {"DblClick", "0"},   {"Delay", "250"},     {"Option", "2"}};
+  session.writeSettings(stored);
+  ChildProcess& program = session.startProgram();
+  const auto minimised = [](const ProbedWindow& w) {
+    return w.found && w.iconic && w.caption == "Pressomat! [Started]";
+  };
+  ASSERT_TRUE(minimised(session.waitForWindow(minimised))) << "the first start did not minimise";
+
+  const RunResult second = session.runProgramToEnd(20s);
+  EXPECT_EQ(second.exitCode, 0) << "the second start ends at once";
+  const auto restored = [](const ProbedWindow& w) { return w.found && w.visible && !w.iconic; };
+  EXPECT_TRUE(restored(session.waitForWindow(restored, 20s))) << "the window is not back";
+  EXPECT_EQ(session.countMainWindows(), 1);
+  EXPECT_EQ(session.readSettings(), stored) << "the second start touched the stored values";
+
+  // The first instance saves what it restored when the session ends.
+  const RunResult ended = session.wine({"wineboot", "--end-session"});
+  EXPECT_EQ(ended.exitCode, 0) << ended.output;
+  EXPECT_TRUE(program.waitFor(20s).has_value()) << "the program outlived the session";
+  EXPECT_EQ(session.readSettings(), stored);
+}
+
+TEST(WindowsProgram, AWriteTheRegistryRefusesIsToldInAMessageBoxAtClose) {
+  WineSession session;
+  ASSERT_TRUE(session.makeSettingsKeyVolatile());
+  ChildProcess& program = session.startProgram();
+  const ProbedWindow window = session.waitForWindow(
+      [](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  ASSERT_TRUE(window.visible);
+  ASSERT_TRUE(session.requestClose());
+
+  std::optional<std::string> text;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!(text = session.answerMessageBox()) && std::chrono::steady_clock::now() < deadline &&
+         program.running()) {
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(text.has_value()) << "no message box";
+  EXPECT_NE(text->find("could not be saved"), std::string::npos) << *text;
+  EXPECT_NE(text->find("registry refused"), std::string::npos) << *text;
+  EXPECT_TRUE(program.waitFor(20s).has_value()) << "the program did not end after the box";
+}
+
 // ---- clicking --------------------------------------------------------------
 
 TEST(WindowsProgram, AutoClickOnOffLatchesAndFollowsScrollLockAndCtrl) {

@@ -344,6 +344,20 @@ bool WineSession::requestRestore() {
   return probe.exitCode == 0;
 }
 
+std::optional<std::string> WineSession::answerMessageBox() {
+  const RunResult probe =
+      wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "message-box"});
+  const auto values = keyValues(probe.output);
+  if (!values.count("box") || values.at("box") != "found") return std::nullopt;
+  return values.count("text") ? values.at("text") : std::string();
+}
+
+bool WineSession::makeSettingsKeyVolatile() {
+  const RunResult probe =
+      wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "volatile-key"});
+  return probe.exitCode == 0;
+}
+
 std::optional<bool> WineSession::leftButtonDown() {
   const RunResult probe =
       wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "buttons"});

@@ -107,6 +107,12 @@ class WineSession {
   // Restores the window from minimised, as a click on its taskbar button.
   bool requestRestore();
   std::optional<bool> leftButtonDown();
+  // The text of the program's message box, which it then closes; nullopt
+  // when none is open.
+  std::optional<std::string> answerMessageBox();
+  // Makes the program's registry key volatile: a write of a lasting value
+  // under it is refused for as long as the session lasts.
+  bool makeSettingsKeyVolatile();
 
   void xdotool(const std::vector<std::string>& args);
 

@@ -6,6 +6,10 @@
 //   win32_probe buttons         whether the left button is down
 //   win32_probe close           asks the main window to close
 //   win32_probe restore         restores the main window from minimised
+//   win32_probe message-box     the text of the program's message box, and
+//                               closes it
+//   win32_probe volatile-key    makes the program's registry key volatile,
+//                               so no lasting value can be written under it
 // Prints key=value lines on standard output.
 #include <windows.h>
 #include <shellapi.h>
@@ -142,6 +146,43 @@ BOOL CALLBACK countMain(HWND window, LPARAM counter) {
   return TRUE;
 }
 
+BOOL CALLBACK findMessageBox(HWND window, LPARAM found) {
+  if (classOf(window) == L"#32770" && textOf(window) == L"Pressomat!" && IsWindowVisible(window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK printStatic(HWND control, LPARAM) {
+  if (classOf(control) == L"Static" && !textOf(control).empty()) {
+    std::printf("text=%s\n", utf8(textOf(control)).c_str());
+  }
+  return TRUE;
+}
+
+int messageBox() {
+  HWND box = nullptr;
+  EnumWindows(findMessageBox, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr) {
+    std::printf("box=none\n");
+    return 1;
+  }
+  std::printf("box=found\n");
+  EnumChildWindows(box, printStatic, 0);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return 0;
+}
+
+int volatileKey() {
+  HKEY key = nullptr;
+  const LSTATUS made = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Pressomat!", 0, nullptr,
+                                       REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+  if (made != ERROR_SUCCESS) return 1;
+  RegCloseKey(key);
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -171,6 +212,8 @@ int main() {
     HWND main = FindWindowW(kMainClass, nullptr);
     result = main != nullptr && PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
   }
+  if (command == L"message-box") result = messageBox();
+  if (command == L"volatile-key") result = volatileKey();
   std::fflush(stdout);
   return result;
 }
