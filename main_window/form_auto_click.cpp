@@ -32,7 +32,7 @@ std::optional<std::int16_t> readInt16(SettingsStore& store, std::string_view key
 
 bool writeSetting(SettingsStore& store, std::string_view key, int value) {
   return store.writeSetting(std::string(settings_keys::kApp), std::string(settings_keys::kSection),
-                     std::string(key), std::to_string(value));
+                            std::string(key), std::to_string(value));
 }
 
 // Rounds to the nearest integer, halves to even; nullopt outside 32 bits.

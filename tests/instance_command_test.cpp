@@ -13,8 +13,9 @@ TEST(InstanceCommand, ALineSentIsReadBackAsTheSameCommand) {
 }
 
 TEST(InstanceCommand, AnythingButAKnownWordAndItsNewlineAsksForNothing) {
-  const char* const texts[] = {"", "\n", "show", "show\n\n", "Show\n", " show\n",
-                               "show \n", "show\nshow\n", "shown\n", "toggle-everything\n"};
+  const char* const texts[] = {
+      "",        "\n",      "show",         "show\n\n", "Show\n",
+      " show\n", "show \n", "show\nshow\n", "shown\n",  "toggle-everything\n"};
   for (const char* text : texts) {
     SCOPED_TRACE(::testing::PrintToString(std::string(text)));
     EXPECT_EQ(parseInstanceCommand(text), std::nullopt);

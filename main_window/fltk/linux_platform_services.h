@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "main_window/platform_services.h"
 #include "main_window/instance_command.h"
+#include "main_window/platform_services.h"
 #include "main_window/posix/instance_channel.h"
 #include "main_window/posix/single_instance_lock.h"
 

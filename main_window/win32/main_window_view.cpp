@@ -68,8 +68,8 @@ bool MainWindowView::create() {
   if (RegisterClassExW(&windowClass) == 0) return false;
 
   const std::wstring caption = widen(model_.window().caption());
-  window_ = CreateWindowExW(kWindowExStyle, kMainWindowClass, caption.c_str(), kWindowStyle, 0, 0, 0, 0,
-                            nullptr, nullptr, instance_, this);
+  window_ = CreateWindowExW(kWindowExStyle, kMainWindowClass, caption.c_str(), kWindowStyle, 0, 0,
+                            0, 0, nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return false;
   controls_.create(window_, instance_, model_);
   mirror_.setWindow(window_);

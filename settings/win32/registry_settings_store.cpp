@@ -53,13 +53,13 @@ std::optional<std::string> readString(HKEY key, const std::wstring& name) {
 // "the registry refused HKEY_CURRENT_USER\<path> (error 5: Access is denied.)"
 std::string refusal(const std::wstring& path, LSTATUS error) {
   wchar_t text[256] = {};
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                     static_cast<DWORD>(error), 0, text, static_cast<DWORD>(std::size(text)), nullptr);
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, static_cast<DWORD>(error), 0, text,
+                                      static_cast<DWORD>(std::size(text)), nullptr);
   std::wstring reason(text, length);
   while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n')) reason.pop_back();
-  std::string words = "the registry refused HKEY_CURRENT_USER\\" + narrowToUtf8(path) +
-                      " (error " + std::to_string(error);
+  std::string words = "the registry refused HKEY_CURRENT_USER\\" + narrowToUtf8(path) + " (error " +
+                      std::to_string(error);
   if (!reason.empty()) words += ": " + narrowToUtf8(reason);
   return words + ")";
 }

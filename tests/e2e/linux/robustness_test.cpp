@@ -2,19 +2,18 @@
 // saves, a save that finds no room or no place, many starts at the same
 // moment, a start while it runs.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
-#include <optional>
-#include <stdexcept>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <random>
+#include <stdexcept>
 #include <thread>
 
 #include "tests/e2e/linux/program_fixture.h"
@@ -214,7 +213,9 @@ TEST_F(Robustness, ASaveThatCannotBeMadeIsToldAndKeepsTheOldFile) {
        },
        "Permission denied", false},
       {"HOME is unset: the account's home is tried",
-       [&](const fs::path&) { return Environment{{"HOME", ""}, {"XDG_CONFIG_HOME", ""}}; },
+       [&](const fs::path&) {
+         return Environment{{"HOME", ""}, {"XDG_CONFIG_HOME", ""}};
+       },
        "/.config/pressomat", true},
   };
   for (const Case& c : cases) {
@@ -331,8 +332,8 @@ TEST_F(Robustness, ASecondStartBringsTheRunningWindowBackOnTopAndTouchesNothing)
   const auto place = client_->geometry(window);
   client_->minimiseAsAWindowManager(window);
   ASSERT_FALSE(client_->isViewable(window));
-  const Window cover = client_->openCover(0, 0, place.x + place.width + 50,
-                                          place.y + place.height + 50);
+  const Window cover =
+      client_->openCover(0, 0, place.x + place.width + 50, place.y + place.height + 50);
 
   struct stat before {};
   ASSERT_EQ(stat(settingsFile().c_str(), &before), 0);
@@ -382,8 +383,8 @@ TEST_F(Robustness, ARunWritesNothingButItsOwnFilesInAFreshHome) {
   }
   std::sort(files.begin(), files.end());
   // The lock stays in the runtime folder: the kernel, not the file, holds it.
-  EXPECT_EQ(files, (std::vector<std::string>{".config/pressomat/settings.ini",
-                                             "runtime/pressomat.lock"}));
+  EXPECT_EQ(files,
+            (std::vector<std::string>{".config/pressomat/settings.ini", "runtime/pressomat.lock"}));
   EXPECT_FALSE(fs::exists(home_ / ".fltk")) << "FLTK's preferences are not ours to write";
 }
 

@@ -319,7 +319,7 @@ TEST(WindowsProgram, ASecondStartRestoresTheRunningWindowAndTouchesNoStoredValue
   WineSession session;
   // A saved active mode starts clicking at once, minimised.
   const Settings stored = {{"LeftButton", "1"}, {"MiddleButton", "0"}, {"RightButton", "0"},
-                           {"DblClick", "0"},   {"Delay", "250"},     {"Option", "2"}};
+                           {"DblClick", "0"},   {"Delay", "250"},      {"Option", "2"}};
   session.writeSettings(stored);
   ChildProcess& program = session.startProgram();
   const auto minimised = [](const ProbedWindow& w) {
