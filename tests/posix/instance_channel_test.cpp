@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 
@@ -59,7 +60,8 @@ TEST(InstanceChannel, WhatIsNotAKnownRequestIsDropped) {
   const fs::path socket = temp.path() / "pressomat.socket";
   InstanceChannelListener listener(socket);
   ASSERT_GE(listener.fd(), 0);
-  for (const std::string text : {"", "hide\n", std::string(4096, 'x'), "show"}) {
+  for (const std::string& text :
+       std::vector<std::string>{"", "hide\n", std::string(4096, 'x'), "show"}) {
     SCOPED_TRACE(text.substr(0, 10));
     sendRaw(socket, text);
     ASSERT_TRUE(requestWaits(listener));
