@@ -76,5 +76,19 @@ TEST_F(SessionEnd, TheXServerGoingAwaySavesTheChoicesThenEndsWithOneLine) {
   EXPECT_EQ(readFile(stderrFile()), "Pressomat!: lost the connection to the X display; ending.\n");
 }
 
+TEST_F(SessionEnd, AnXServerLostWhileTheWindowIsBuiltLeavesTheStoredChoicesAlone) {
+  // Nothing was loaded yet: saving then would put the design values over
+  // the user's choices.
+  const std::string stored = settingsText({"1", "0", "1", "1", "500", "2"});
+  writeFile(settingsFile(), stored);
+  startProgram({"env", std::string("LD_PRELOAD=") + PRESSOMAT_X_CONNECTION_BREAKER},
+               stderrFile().string());
+  EXPECT_EQ(program().waitFor(15s), 1);
+  EXPECT_EQ(readFile(stderrFile()), "Pressomat!: lost the connection to the X display; ending.\n")
+      << "the program's own handler saw the loss";
+  EXPECT_EQ(readFile(settingsFile()), stored);
+  EXPECT_EQ(client_->windowsOfClass(kProgramClass).size(), 0u) << "no window was shown";
+}
+
 }  // namespace
 }  // namespace pressomat::e2e
