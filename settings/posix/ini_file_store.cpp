@@ -53,7 +53,7 @@ std::optional<std::filesystem::path> settingsFilePath(const char* xdgConfigHome,
     config = xdgConfigHome;
   } else if (home && home[0] == '/') {
     config = std::filesystem::path(home) / ".config";
-  } else if (!home && accountHome && accountHome[0] == '/') {
+  } else if ((!home || !home[0]) && accountHome && accountHome[0] == '/') {
     config = std::filesystem::path(accountHome) / ".config";
   } else {
     return std::nullopt;
@@ -63,7 +63,8 @@ std::optional<std::filesystem::path> settingsFilePath(const char* xdgConfigHome,
 
 std::optional<std::filesystem::path> settingsFilePath() {
   const char* home = std::getenv("HOME");
-  return settingsFilePath(std::getenv("XDG_CONFIG_HOME"), home, home ? nullptr : passwdHome());
+  const bool noHome = !home || !home[0];
+  return settingsFilePath(std::getenv("XDG_CONFIG_HOME"), home, noHome ? passwdHome() : nullptr);
 }
 
 std::optional<std::string> IniFileStore::readSetting(const std::string& /*app*/,

@@ -15,8 +15,9 @@ namespace pressomat {
 
 // Where the file lives, from the values of XDG_CONFIG_HOME and HOME (any
 // may be null). A relative XDG_CONFIG_HOME is ignored, as the XDG base
-// directory rules ask. Without HOME, `accountHome` (the home of the user's
-// password entry) stands in; nullopt when no absolute folder is known.
+// directory rules ask. Without HOME, or with it empty, `accountHome` (the
+// home of the user's password entry) stands in; nullopt when no absolute
+// folder is known.
 std::optional<std::filesystem::path> settingsFilePath(const char* xdgConfigHome, const char* home,
                                                       const char* accountHome = nullptr);
 // The same from this process's environment and the user's password entry.

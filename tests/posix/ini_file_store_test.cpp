@@ -55,6 +55,7 @@ TEST(SettingsFilePath, WithoutHomeTheAccountsHomeStandsIn) {
     std::optional<fs::path> expected;
   } cases[] = {
       {nullptr, nullptr, "/home/acct", fs::path("/home/acct/.config/pressomat/settings.ini")},
+      {nullptr, "", "/home/acct", fs::path("/home/acct/.config/pressomat/settings.ini")},
       {"/cfg", nullptr, "/home/acct", fs::path("/cfg/pressomat/settings.ini")},
       {nullptr, "/home/u", "/home/acct", fs::path("/home/u/.config/pressomat/settings.ini")},
       // A HOME that is set but useless is the user's choice: no guessing.
