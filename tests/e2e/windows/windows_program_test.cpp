@@ -343,11 +343,13 @@ TEST(WindowsProgram, ASecondStartRestoresTheRunningWindowAndTouchesNoStoredValue
 
 TEST(WindowsProgram, AWriteTheRegistryRefusesIsToldInAMessageBoxAtClose) {
   WineSession session;
-  ASSERT_TRUE(session.makeSettingsKeyVolatile());
   ChildProcess& program = session.startProgram();
   const ProbedWindow window = session.waitForWindow(
       [](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
   ASSERT_TRUE(window.visible);
+  // Made while the program runs: a volatile key lasts only as long as the
+  // session's server, which the running program keeps alive.
+  ASSERT_TRUE(session.makeSettingsKeyVolatile());
   ASSERT_TRUE(session.requestClose());
 
   std::optional<std::string> text;
@@ -360,6 +362,7 @@ TEST(WindowsProgram, AWriteTheRegistryRefusesIsToldInAMessageBoxAtClose) {
   EXPECT_NE(text->find("could not be saved"), std::string::npos) << *text;
   EXPECT_NE(text->find("registry refused"), std::string::npos) << *text;
   EXPECT_TRUE(program.waitFor(20s).has_value()) << "the program did not end after the box";
+  EXPECT_FALSE(session.readSettings().has_value()) << "nothing could be kept";
 }
 
 // ---- clicking --------------------------------------------------------------
