@@ -3,8 +3,7 @@
 # `cmake --build --preset linux --target package` and the same with the
 # windows preset make them; scripts/release makes both into dist/.
 
-set(PRESSOMAT_MAINTAINER "Pressomat! developers <developers@pressomat.app>")
-set(PRESSOMAT_HOMEPAGE "https://www.pressomat.app")
+set(PRESSOMAT_MAINTAINER "Pressomat! developers <${PRESSOMAT_BUG_ADDRESS}>")
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
 
@@ -58,9 +57,6 @@ else()
   endforeach()
   string(STRIP "${PRESSOMAT_LICENSE_TEXT}" PRESSOMAT_LICENSE_TEXT)
   string(PREPEND PRESSOMAT_LICENSE_TEXT " ")
-  file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright_line REGEX "^Copyright ")
-  string(REGEX REPLACE "^Copyright \\(c\\) " "" PRESSOMAT_COPYRIGHT "${copyright_line}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
   configure_file(${packaging_dir}/debian/copyright.in ${packaging_out}/copyright @ONLY)
 
   # The Debian changelog and the manual page, compressed as Debian wants

@@ -3,9 +3,8 @@
 // button down against our injected release. Holding it must still give a
 // stream of clicks, the pointer must still follow it, and every way the
 // program stops must leave it free and nothing of ours pressed.
-#include <gtest/gtest.h>
-
 #include <X11/X.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <functional>
@@ -43,8 +42,7 @@ class RealMouse : public LinuxProgramFixture {
   // Starts the program clicking the left button every 100 ms while it is
   // held, the pointer over the target.
   Window startClicker() {
-    return startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=1\n",
-                         stderrFile().string());
+    return startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=1\n", stderrFile().string());
   }
 
   // The program let go of the mouse and holds no button itself.
@@ -145,7 +143,7 @@ TEST_F(RealMouse, ALostDisplayEndsItPromptlyWithOneLine) {
   EXPECT_EQ(*status, 1);
   EXPECT_LT(took, 1s) << "it ends promptly";
 
-  EXPECT_EQ(readFile(stderrFile()), "Pressomat!: lost the connection to the X display; ending.\n");
+  EXPECT_EQ(readFile(stderrFile()), "pressomat: lost the connection to the X display; ending.\n");
 }
 
 TEST_F(RealMouse, ADroppedConnectionEndsItAndLetsGoOfTheMouse) {
@@ -162,7 +160,7 @@ TEST_F(RealMouse, ADroppedConnectionEndsItAndLetsGoOfTheMouse) {
   mouse_->release(Button1);
   EXPECT_TRUE(eventually([&] { return client_->pointerButtons() == 0; }, 1s));
 
-  EXPECT_EQ(readFile(stderrFile()), "Pressomat!: lost the connection to the X display; ending.\n");
+  EXPECT_EQ(readFile(stderrFile()), "pressomat: lost the connection to the X display; ending.\n");
 }
 
 }  // namespace
