@@ -63,8 +63,13 @@ else()
   # them: gzip -9, no name or time stamp inside.
   configure_file(${packaging_dir}/debian/changelog.in ${packaging_out}/changelog.Debian @ONLY)
   configure_file(${packaging_dir}/pressomat.1.in ${packaging_out}/pressomat.1 @ONLY)
+  # The README and the upstream changelog too: Debian compresses what is
+  # larger than 4 KiB in the documentation folder, and names the upstream
+  # changelog changelog.gz.
+  configure_file(${PROJECT_SOURCE_DIR}/README.md ${packaging_out}/README.md COPYONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${packaging_out}/changelog COPYONLY)
   set(compressed)
-  foreach(file changelog.Debian pressomat.1)
+  foreach(file changelog.Debian pressomat.1 README.md changelog)
     add_custom_command(
       OUTPUT ${packaging_out}/${file}.gz
       COMMAND ${PRESSOMAT_GZIP} -9nkf ${packaging_out}/${file}
@@ -79,8 +84,9 @@ else()
   # What lintian is told to let pass, each with its reason.
   install(FILES ${packaging_dir}/debian/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pressomat)
-  # The README itself comes with the program's own install rules.
+  # The README tells about the Wayland desktops and the access they need.
   install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.Debian.gz
+                ${packaging_out}/README.md.gz ${packaging_out}/changelog.gz
           DESTINATION ${docdir})
   install(FILES ${packaging_out}/pressomat.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -113,7 +119,11 @@ middle, right), a mode and a delay, then start it: hold a button for a
 stream of clicks, or let each press turn a button's clicking on or off.
 Scroll Lock starts and pauses it from anywhere.
 .
-It runs in an X11 session (XInput 2 and XTest).")
+It runs in X11 sessions (XInput 2 and XTest) and in Wayland sessions
+(GNOME, KDE Plasma, Sway and others), where it reads the kernel's input
+devices and clicks through a virtual mouse. On Wayland the user must be in
+the input group, which lets that user's programs read every key typed;
+the package's udev rule gives the user at the seat the virtual mouse.")
 endif()
 
 include(CPack)
