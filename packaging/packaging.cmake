@@ -24,8 +24,11 @@ if(WIN32)
                  @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${packaging_out}/LICENSE.txt
                  @ONLY NEWLINE_STYLE CRLF)
-  install(TARGETS pressomat RUNTIME DESTINATION .)
-  install(FILES ${packaging_out}/README.txt ${packaging_out}/LICENSE.txt DESTINATION .)
+  # All in one folder named with the version, so that "Extract here" does
+  # not scatter the files among the user's own.
+  set(zip_folder pressomat-${PRESSOMAT_VERSION_TEXT})
+  install(TARGETS pressomat RUNTIME DESTINATION ${zip_folder})
+  install(FILES ${packaging_out}/README.txt ${packaging_out}/LICENSE.txt DESTINATION ${zip_folder})
 
   set(CPACK_GENERATOR ZIP)
   # The release is the 32-bit program; a 64-bit build (made for testing
@@ -35,7 +38,7 @@ if(WIN32)
   else()
     set(CPACK_PACKAGE_FILE_NAME pressomat-${PRESSOMAT_VERSION_TEXT}-windows)
   endif()
-  # The three files at the top: unpacking gives the exe, not a folder of it.
+  # The folder above is the zip's top: its name carries no "-windows".
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   include(GNUInstallDirs)
