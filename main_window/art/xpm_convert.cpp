@@ -358,7 +358,8 @@ Bytes pngFile(const Picture& picture, int factor) {
   header.u32(static_cast<std::uint32_t>(height));
   for (unsigned v : {8u, 6u, 0u, 0u, 0u}) header.u8(v);  // 8 bits, RGBA, no interlace
   BigEndianBytes out;
-  for (unsigned v : {0x89u, 0x50u, 0x4Eu, 0x47u, 0x0Du, 0x0Au, 0x1Au, 0x0Au}) out.u8(v);  // \x89PNG\r\n\x1A\n
+  for (unsigned v : {0x89u, 0x50u, 0x4Eu, 0x47u, 0x0Du, 0x0Au, 0x1Au, 0x0Au})
+    out.u8(v);  // \x89PNG\r\n\x1A\n
   pngChunk(out, "IHDR", header.data);
   pngChunk(out, "IDAT", zlibStored(raw));
   pngChunk(out, "IEND", {});
