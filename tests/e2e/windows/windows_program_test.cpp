@@ -102,9 +102,9 @@ TEST(WindowsProgramFile, IsA32BitGuiProgramThatNeedsOnlyWindowsDlls) {
   EXPECT_NE(headers.output.find("(PE32)"), std::string::npos);
   EXPECT_NE(headers.output.find("(Windows GUI)"), std::string::npos);
 
-  const std::vector<std::string> systemDlls = {"kernel32.dll", "user32.dll",  "gdi32.dll",
+  const std::vector<std::string> systemDlls = {"kernel32.dll", "user32.dll", "gdi32.dll",
                                                "advapi32.dll", "shell32.dll", "comctl32.dll",
-                                               "ole32.dll",    "winmm.dll",   "msvcrt.dll"};
+                                               "ole32.dll", "winmm.dll", "msvcrt.dll"};
   std::istringstream lines(headers.output);
   std::string line;
   int imports = 0;
@@ -165,8 +165,8 @@ bool blueish(Rgb c) { return c.b > 150 && c.r < 120 && c.g < 160; }
 TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
   WineSession session;
   session.startProgram();
-  const ProbedWindow window = session.waitForWindow(
-      [](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  const ProbedWindow window =
+      session.waitForWindow([](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
   ASSERT_TRUE(window.found && window.visible) << "the window did not open";
 
   EXPECT_EQ(window.caption, "PressoMat!");
@@ -181,12 +181,12 @@ TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
     bool enabled;
     int checked;
   };
-  for (const Expected& e :
-       {Expected{"Left Click", true, 0}, Expected{"Middle Click", true, 0},
-        Expected{"Right Click", true, 0}, Expected{"Start >>", false, 0},
-        Expected{"Double Click", false, 0}, Expected{"Disable", true, 1},
-        Expected{"Click while button is down", true, 0}, Expected{"Auto-Click On/Off", true, 0},
-        Expected{"Delay: 1ms", true, 0}}) {
+  for (const Expected& e : {Expected{"Left Click", true, 0}, Expected{"Middle Click", true, 0},
+                            Expected{"Right Click", true, 0}, Expected{"Start >>", false, 0},
+                            Expected{"Double Click", false, 0}, Expected{"Disable", true, 1},
+                            Expected{"Click while button is down", true, 0},
+                            Expected{"Auto-Click On/Off", true, 0},
+                            Expected{"Delay: 1ms", true, 0}}) {
     SCOPED_TRACE(e.text);
     const ProbedControl* control = window.control(e.text);
     ASSERT_NE(control, nullptr);
@@ -238,10 +238,10 @@ TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
   // The counters' digits sit at their right edges.
   const PixelRect counter = controlPlace("lblStat(0)");
   const int leftHalf = counter.width / 2;
-  EXPECT_GT(
-      pixels.count({counter.left + leftHalf, counter.top, counter.width - leftHalf, counter.height},
-                   blueish),
-      3);
+  EXPECT_GT(pixels.count({counter.left + leftHalf, counter.top, counter.width - leftHalf,
+                          counter.height},
+                         blueish),
+            3);
   EXPECT_EQ(pixels.count({counter.left, counter.top, leftHalf, counter.height}, blueish), 0);
 
   const RunResult second = session.runProgramToEnd(20s);
@@ -255,12 +255,12 @@ TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
 TEST(WindowsProgram, ClosingWritesTheSixChoicesMadeInTheWindow) {
   WineSession session;
   ChildProcess& program = session.startProgram();
-  ProbedWindow window = session.waitForWindow(
-      [](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  ProbedWindow window =
+      session.waitForWindow([](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
   ASSERT_TRUE(window.visible);
 
-  for (const char* text :
-       {"Right Click", "Click while button is down", "Double Click", "Auto-Click On/Off"}) {
+  for (const char* text : {"Right Click", "Click while button is down", "Double Click",
+                           "Auto-Click On/Off"}) {
     SCOPED_TRACE(text);
     const ProbedControl* control = window.control(text);
     ASSERT_NE(control, nullptr);
@@ -268,12 +268,10 @@ TEST(WindowsProgram, ClosingWritesTheSixChoicesMadeInTheWindow) {
     std::this_thread::sleep_for(300ms);
   }
   clickControl(session, *window.control("Delay: 1ms"), 2);
-  window = session.waitForWindow(
-      [](const ProbedWindow& w) {
-        const ProbedControl* mode = w.control("Auto-Click On/Off");
-        return mode != nullptr && mode->checked == 1 && w.control("Delay: 1ms") == nullptr;
-      },
-      10s);
+  window = session.waitForWindow([](const ProbedWindow& w) {
+    const ProbedControl* mode = w.control("Auto-Click On/Off");
+    return mode != nullptr && mode->checked == 1 && w.control("Delay: 1ms") == nullptr;
+  }, 10s);
   const ProbedControl* start = window.control("Start >>");
   ASSERT_NE(start, nullptr);
   EXPECT_TRUE(start->enabled);
@@ -288,7 +286,7 @@ TEST(WindowsProgram, ClosingWritesTheSixChoicesMadeInTheWindow) {
   const auto settings = session.readSettings();
   ASSERT_TRUE(settings.has_value());
   const Settings expected = {{"LeftButton", "0"}, {"MiddleButton", "0"}, {"RightButton", "1"},
-                             {"DblClick", "1"},   {"Delay", "1000"},     {"Option", "2"}};
+                             {"DblClick", "1"},   {"Delay", "1000"},    {"Option", "2"}};
   EXPECT_EQ(*settings, expected);
 }
 
@@ -316,7 +314,7 @@ TEST(WindowsProgram, TheSessionsEndSavesTheChoicesAndEndsTheProgram) {
   const auto settings = session.readSettings();
   ASSERT_TRUE(settings.has_value()) << "nothing was saved";
   const Settings expected = {{"LeftButton", "0"}, {"MiddleButton", "1"}, {"RightButton", "0"},
-                             {"DblClick", "0"},   {"Delay", "1"},        {"Option", "2"}};
+                             {"DblClick", "0"},   {"Delay", "1"},       {"Option", "2"}};
   EXPECT_EQ(*settings, expected);
 }
 
@@ -386,8 +384,8 @@ class ClickWhileDown : public ::testing::TestWithParam<bool> {};
 TEST_P(ClickWhileDown, HoldingGivesReleasePressPairsAndTheButtonEndsUp) {
   const bool doubled = GetParam();
   WineSession session;
-  session.writeSettings(
-      {{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "1"}, {"DblClick", doubled ? "1" : "0"}});
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "1"},
+                         {"DblClick", doubled ? "1" : "0"}});
   session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
   session.startProgram();
   ASSERT_TRUE(isStarted(session.waitForWindow(isStarted))) << "it did not start minimised";
@@ -489,11 +487,12 @@ TEST(WindowsMouseHook, ClickWhileButtonIsDownHasItOnlyWhileStarted) {
       << "started: the hook hears the moves";
 
   pressKey(session, "Scroll_Lock");
-  ASSERT_EQ(
-      session
-          .waitForWindow([](const ProbedWindow& w) { return w.caption == "Pressomat! [Paused]"; })
-          .caption,
-      "Pressomat! [Paused]");
+  ASSERT_EQ(session
+                .waitForWindow([](const ProbedWindow& w) {
+                  return w.caption == "Pressomat! [Paused]";
+                })
+                .caption,
+            "Pressomat! [Paused]");
   std::this_thread::sleep_for(300ms);
   const std::size_t heardBeforeMoves = linesWith(session.programLog(), "WH_MOUSE_LL code");
   moveAround(session);
