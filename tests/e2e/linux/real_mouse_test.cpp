@@ -3,8 +3,9 @@
 // button down against our injected release. Holding it must still give a
 // stream of clicks, the pointer must still follow it, and every way the
 // program stops must leave it free and nothing of ours pressed.
-#include <X11/X.h>
 #include <gtest/gtest.h>
+
+#include <X11/X.h>
 #include <signal.h>
 
 #include <functional>
@@ -42,7 +43,8 @@ class RealMouse : public LinuxProgramFixture {
   // Starts the program clicking the left button every 100 ms while it is
   // held, the pointer over the target.
   Window startClicker() {
-    return startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=1\n", stderrFile().string());
+    return startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=1\n",
+                         stderrFile().string());
   }
 
   // The program let go of the mouse and holds no button itself.
