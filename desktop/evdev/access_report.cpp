@@ -14,7 +14,7 @@ constexpr const char* kRuleName = "70-pressomat-uinput.rules";
 // The rule is there but has not given the user the node: udev has not
 // applied it yet, or the user is not the one at the seat (uaccess).
 std::string ruleNotApplied(const std::string& rule) {
-  return "Pressomat! cannot click: /dev/uinput is for root only, although " + rule +
+  return "Cannot click: /dev/uinput is for root only, although " + rule +
          " gives it to the user at the seat once udev has applied it.\n"
          "Fix: sudo udevadm control --reload && sudo udevadm trigger --name-match=uinput "
          "(or restart the computer)\n";
@@ -26,21 +26,21 @@ std::string uinputProblem(int error, const std::string& installedRule) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-      return "Pressomat! cannot click: the kernel's uinput module is not loaded.\n"
+      return "Cannot click: the kernel's uinput module is not loaded.\n"
              "Fix: sudo modprobe uinput\n";
     case EACCES:
     case EPERM:
       // Never a second copy of a rule the package has put in place.
       if (!installedRule.empty()) return ruleNotApplied(installedRule);
       return std::string(
-                 "Pressomat! cannot click: /dev/uinput is for root only.\n"
+                 "Cannot click: /dev/uinput is for root only.\n"
                  "Fix: echo '") +
              kUinputRule + "' | sudo tee /etc/udev/rules.d/" + kRuleName +
              " && "
              "sudo udevadm control --reload && sudo udevadm trigger --name-match=uinput\n";
     default:
       return std::string(
-                 "Pressomat! cannot click: making a virtual mouse through /dev/uinput failed (") +
+                 "Cannot click: making a virtual mouse through /dev/uinput failed (") +
              std::strerror(error) + ").\n";
   }
 }
@@ -64,7 +64,7 @@ std::string accessMessage(const AccessReport& report) {
   std::string message;
   if (report.devicesDenied > 0) {
     message +=
-        "Pressomat! cannot see your keys and mouse buttons: reading /dev/input needs the "
+        "Cannot see your keys and mouse buttons: reading /dev/input needs the "
         "input group.\n"
         "Fix: sudo usermod -aG input \"$USER\" (then log out and in again)\n";
   }

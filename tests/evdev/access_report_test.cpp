@@ -24,19 +24,19 @@ TEST(AccessReport, SaysWhatIsMissingAndTheFix) {
   } cases[] = {
       {"devices denied",
        {2, 0, ""},
-       {"Pressomat! cannot see your keys and mouse buttons: reading /dev/input needs the input "
+       {"Cannot see your keys and mouse buttons: reading /dev/input needs the input "
         "group.",
         "Fix: sudo usermod -aG input \"$USER\" (then log out and in again)"}},
       {"no uinput module",
        {0, ENOENT, ""},
-       {"Pressomat! cannot click: the kernel's uinput module is not loaded.",
+       {"Cannot click: the kernel's uinput module is not loaded.",
         "Fix: sudo modprobe uinput"}},
       {"uinput for root only",
        {0, EACCES, ""},
-       {"Pressomat! cannot click: /dev/uinput is for root only."}},
+       {"Cannot click: /dev/uinput is for root only."}},
       {"uinput failing otherwise",
        {0, EIO, ""},
-       {"Pressomat! cannot click: making a virtual mouse through /dev/uinput failed "
+       {"Cannot click: making a virtual mouse through /dev/uinput failed "
         "(Input/output error)."}},
   };
   for (const Case& c : cases) {
@@ -59,7 +59,7 @@ TEST(AccessReport, NamesEveryProblemAndNothingWhenAllIsThere) {
   const std::string both = accessMessage({1, EACCES, ""});
   EXPECT_NE(both.find("input group"), std::string::npos);
   EXPECT_NE(both.find("root only"), std::string::npos);
-  EXPECT_NE(both.find(")\n\nPressomat! cannot click"), std::string::npos) << "a blank line apart";
+  EXPECT_NE(both.find(")\n\nCannot click"), std::string::npos) << "a blank line apart";
 }
 
 TEST(AccessReport, AnInstalledRuleIsNeverOfferedAgain) {
