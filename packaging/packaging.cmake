@@ -3,8 +3,7 @@
 # `cmake --build --preset linux --target package` and the same with the
 # windows preset make them; scripts/release makes both into dist/.
 
-set(PRESSOMAT_MAINTAINER "Pressomat! developers <developers@pressomat.app>")
-set(PRESSOMAT_HOMEPAGE "https://www.pressomat.app")
+set(PRESSOMAT_MAINTAINER "Pressomat! developers <${PRESSOMAT_BUG_ADDRESS}>")
 set(packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
 
@@ -25,8 +24,11 @@ if(WIN32)
                  @ONLY NEWLINE_STYLE CRLF)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${packaging_out}/LICENSE.txt
                  @ONLY NEWLINE_STYLE CRLF)
-  install(TARGETS pressomat RUNTIME DESTINATION .)
-  install(FILES ${packaging_out}/README.txt ${packaging_out}/LICENSE.txt DESTINATION .)
+  # All in one folder named with the version, so that "Extract here" does
+  # not scatter the files among the user's own.
+  set(zip_folder pressomat-${PRESSOMAT_VERSION_TEXT})
+  install(TARGETS pressomat RUNTIME DESTINATION ${zip_folder})
+  install(FILES ${packaging_out}/README.txt ${packaging_out}/LICENSE.txt DESTINATION ${zip_folder})
 
   set(CPACK_GENERATOR ZIP)
   # The release is the 32-bit program; a 64-bit build (made for testing
@@ -36,7 +38,7 @@ if(WIN32)
   else()
     set(CPACK_PACKAGE_FILE_NAME pressomat-${PRESSOMAT_VERSION_TEXT}-windows)
   endif()
-  # The three files at the top: unpacking gives the exe, not a folder of it.
+  # The folder above is the zip's top: its name carries no "-windows".
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   include(GNUInstallDirs)
@@ -58,17 +60,19 @@ else()
   endforeach()
   string(STRIP "${PRESSOMAT_LICENSE_TEXT}" PRESSOMAT_LICENSE_TEXT)
   string(PREPEND PRESSOMAT_LICENSE_TEXT " ")
-  file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright_line REGEX "^Copyright ")
-  string(REGEX REPLACE "^Copyright \\(c\\) " "" PRESSOMAT_COPYRIGHT "${copyright_line}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
   configure_file(${packaging_dir}/debian/copyright.in ${packaging_out}/copyright @ONLY)
 
   # The Debian changelog and the manual page, compressed as Debian wants
   # them: gzip -9, no name or time stamp inside.
   configure_file(${packaging_dir}/debian/changelog.in ${packaging_out}/changelog.Debian @ONLY)
   configure_file(${packaging_dir}/pressomat.1.in ${packaging_out}/pressomat.1 @ONLY)
+  # The README and the upstream changelog too: Debian compresses what is
+  # larger than 4 KiB in the documentation folder, and names the upstream
+  # changelog changelog.gz.
+  configure_file(${PROJECT_SOURCE_DIR}/README.md ${packaging_out}/README.md COPYONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${packaging_out}/changelog COPYONLY)
   set(compressed)
-  foreach(file changelog.Debian pressomat.1)
+  foreach(file changelog.Debian pressomat.1 README.md changelog)
     add_custom_command(
       OUTPUT ${packaging_out}/${file}.gz
       COMMAND ${PRESSOMAT_GZIP} -9nkf ${packaging_out}/${file}
@@ -83,8 +87,9 @@ else()
   # What lintian is told to let pass, each with its reason.
   install(FILES ${packaging_dir}/debian/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pressomat)
-  # The README itself comes with the program's own install rules.
+  # The README tells about the Wayland desktops and the access they need.
   install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.Debian.gz
+                ${packaging_out}/README.md.gz ${packaging_out}/changelog.gz
           DESTINATION ${docdir})
   install(FILES ${packaging_out}/pressomat.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -117,7 +122,11 @@ middle, right), a mode and a delay, then start it: hold a button for a
 stream of clicks, or let each press turn a button's clicking on or off.
 Scroll Lock starts and pauses it from anywhere.
 .
-It runs in an X11 session (XInput 2 and XTest).")
+It runs in X11 sessions (XInput 2 and XTest) and in Wayland sessions
+(GNOME, KDE Plasma, Sway and others), where it reads the kernel's input
+devices and clicks through a virtual mouse. On Wayland the user must be in
+the input group, which lets that user's programs read every key typed;
+the package's udev rule gives the user at the seat the virtual mouse.")
 endif()
 
 include(CPack)

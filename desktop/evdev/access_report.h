@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pressomat::evdev {
 
@@ -11,7 +12,16 @@ struct AccessReport {
   int devicesDenied = 0;
   // errno of making the virtual mouse through /dev/uinput; 0 when it worked.
   int uinputError = 0;
+  // Where our udev rule for /dev/uinput is installed (the package's or an
+  // install's); empty when it is nowhere udev reads rules.
+  std::string installedRule;
 };
+
+// The folders udev reads rules from, the administrator's first.
+std::vector<std::string> udevRuleFolders();
+// The path of our udev rule in the first of `folders` that holds it; empty
+// when none does.
+std::string findInstalledRule(const std::vector<std::string>& folders);
 
 // Empty when nothing is missing; otherwise one paragraph per problem, each
 // ending with its fix on a line of its own.

@@ -37,6 +37,7 @@ EvdevDesktopInput::EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
   // new device in, which a click must not wait for each time.
   VirtualDeviceMaker::Made made = maker_->makeMouse();
   access_.uinputError = made.error;
+  if (made.error != 0) access_.installedRule = findInstalledRule(udevRuleFolders());
   mouse_ = std::move(made.device);
   // Before the devices are opened, so that it is never one of them.
   if (mouse_) devices_.skip(mouse_->node());

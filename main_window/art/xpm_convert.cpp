@@ -1,12 +1,16 @@
 // Turns the program's XPM pictures into the formats the Windows resource compiler embeds:
-// a .ico holding several sizes of the program icon, and a 24-bit .bmp for plain pictures.
+// a .ico holding several sizes of the program icon, and a 24-bit .bmp for plain pictures;
+// and into the PNG icons Linux desktops and software centres show, enlarged pixel for pixel.
 // It reads only the XPM subset the pictures are written in: one character per pixel, colours
 // given as "#RRGGBB" or None. Anything else is refused rather than guessed at.
 //
 //   xpm_convert ico out.ico a.xpm [b.xpm ...]
 //   xpm_convert bmp out.bmp in.xpm
+//   xpm_convert png out.png in.xpm factor
 
+#include <algorithm>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -276,6 +280,92 @@ Bytes bitmapFile(const Picture& picture) {
   return out;
 }
 
+// Big-endian numbers and the checksums PNG and zlib ask for.
+struct BigEndianBytes {
+  std::vector<std::uint8_t> data;
+
+  void u8(unsigned v) { data.push_back(static_cast<std::uint8_t>(v & 0xFFu)); }
+  void u32(std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) u8(v >> shift);
+  }
+  void append(const std::vector<std::uint8_t>& bytes) {
+    data.insert(data.end(), bytes.begin(), bytes.end());
+  }
+};
+
+std::uint32_t crc32(const std::vector<std::uint8_t>& bytes, std::size_t from) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = from; i < bytes.size(); ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::uint32_t adler32(const std::vector<std::uint8_t>& bytes) {
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t byte : bytes) {
+    a = (a + byte) % 65521u;
+    b = (b + a) % 65521u;
+  }
+  return (b << 16) | a;
+}
+
+// A zlib stream of stored (uncompressed) blocks: an icon is a few dozen
+// KiB at most, and this needs no compression library.
+std::vector<std::uint8_t> zlibStored(const std::vector<std::uint8_t>& raw) {
+  BigEndianBytes out;
+  out.u8(0x78);
+  out.u8(0x01);
+  std::size_t at = 0;
+  do {
+    const std::size_t length = std::min<std::size_t>(raw.size() - at, 65535);
+    out.u8(at + length == raw.size() ? 1u : 0u);  // last block?
+    out.u8(static_cast<unsigned>(length));
+    out.u8(static_cast<unsigned>(length >> 8));
+    out.u8(static_cast<unsigned>(~length));
+    out.u8(static_cast<unsigned>(~length >> 8));
+    out.data.insert(out.data.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                    raw.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
+  } while (at < raw.size());
+  out.u32(adler32(raw));
+  return out.data;
+}
+
+void pngChunk(BigEndianBytes& out, const char* type, const std::vector<std::uint8_t>& body) {
+  out.u32(static_cast<std::uint32_t>(body.size()));
+  const std::size_t start = out.data.size();
+  for (int i = 0; i < 4; ++i) out.u8(static_cast<unsigned char>(type[i]));
+  out.append(body);
+  out.u32(crc32(out.data, start));
+}
+
+// An 8-bit RGBA PNG of the picture, each pixel made a factor x factor square.
+Bytes pngFile(const Picture& picture, int factor) {
+  const int width = picture.width * factor, height = picture.height * factor;
+  std::vector<std::uint8_t> raw;
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);  // no filter
+    for (int x = 0; x < width; ++x) {
+      const Pixel& pixel = picture.at(x / factor, y / factor);
+      const Rgb rgb = pixel.value_or(Rgb{});
+      raw.insert(raw.end(), {rgb.r, rgb.g, rgb.b, static_cast<std::uint8_t>(pixel ? 255 : 0)});
+    }
+  }
+  BigEndianBytes header;
+  header.u32(static_cast<std::uint32_t>(width));
+  header.u32(static_cast<std::uint32_t>(height));
+  for (unsigned v : {8u, 6u, 0u, 0u, 0u}) header.u8(v);  // 8 bits, RGBA, no interlace
+  BigEndianBytes out;
+  for (unsigned v : {0x89u, 0x50u, 0x4Eu, 0x47u, 0x0Du, 0x0Au, 0x1Au, 0x0Au})
+    out.u8(v);  // \x89PNG\r\n\x1A\n
+  pngChunk(out, "IHDR", header.data);
+  pngChunk(out, "IDAT", zlibStored(raw));
+  pngChunk(out, "IEND", {});
+  return Bytes{out.data};
+}
+
 void writeFile(const std::string& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data.data()),
@@ -285,7 +375,8 @@ void writeFile(const std::string& path, const Bytes& bytes) {
 
 int usage() {
   std::cerr << "usage: xpm_convert ico out.ico in.xpm [in.xpm ...]\n"
-               "       xpm_convert bmp out.bmp in.xpm\n";
+               "       xpm_convert bmp out.bmp in.xpm\n"
+               "       xpm_convert png out.png in.xpm factor\n";
   return 2;
 }
 
@@ -306,6 +397,10 @@ int main(int argc, char** argv) {
       for (const Pixel& pixel : picture.pixels)
         if (!pixel) fail(args[2] + ": a .bmp cannot hold transparent pixels");
       writeFile(output, bitmapFile(picture));
+    } else if (mode == "png" && args.size() == 4) {
+      const int factor = std::atoi(args[3].c_str());
+      if (factor < 1 || factor > 16) fail("the factor is a whole number from 1 to 16");
+      writeFile(output, pngFile(readXpm(args[2]), factor));
     } else {
       return usage();
     }

@@ -5,9 +5,11 @@
 #include <FL/fl_ask.H>
 #include <FL/x.H>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +27,10 @@
 #include "main_window/fltk/open_display.h"
 #include "main_window/fltk/program_end.h"
 #include "main_window/fltk/timer1.h"
+#include "main_window/fltk/toolkit_messages.h"
 #include "main_window/form_auto_click.h"
 #include "main_window/posix/command_line.h"
+#include "main_window/posix/diagnostics.h"
 #include "main_window/unsaved_choices.h"
 #include "settings/posix/ini_file_store.h"
 
@@ -34,8 +38,8 @@ namespace {
 
 struct StartedDesktop {
   std::unique_ptr<pressomat::DesktopBackend> backend;
-  Display* display = nullptr;     // the backend's own X connection, if any
-  std::string accessProblem;      // what the user must be told, if anything
+  Display* display = nullptr;  // the backend's own X connection, if any
+  std::string accessProblem;   // what the user must be told, if anything
 };
 
 StartedDesktop startDesktop(pressomat::InputBackend choice) {
@@ -44,8 +48,7 @@ StartedDesktop startDesktop(pressomat::InputBackend choice) {
   if (choice == InputBackend::x11) {
     auto x11 = X11DesktopInput::open();
     if (!x11) {
-      std::fputs("Pressomat! needs an X11 display with the XInput 2.2 and XTest extensions.\n",
-                 stderr);
+      printDiagnostic("needs an X11 display with the XInput 2.2 and XTest extensions");
       return started;
     }
     started.display = x11->display();
@@ -53,12 +56,12 @@ StartedDesktop startDesktop(pressomat::InputBackend choice) {
     return started;
   }
   try {
-    auto evdev = std::make_unique<evdev::EvdevDesktopInput>(
-        std::make_unique<evdev::UinputDeviceMaker>());
+    auto evdev =
+        std::make_unique<evdev::EvdevDesktopInput>(std::make_unique<evdev::UinputDeviceMaker>());
     started.accessProblem = evdev::accessMessage(evdev->accessReport());
     started.backend = std::move(evdev);
   } catch (const std::system_error& error) {
-    std::fprintf(stderr, "Pressomat! cannot watch the input devices: %s.\n", error.what());
+    printDiagnostic(std::string("cannot watch the input devices: ") + error.what());
   }
   return started;
 }
@@ -69,17 +72,18 @@ int main(int argc, char** argv) {
   using namespace pressomat;
   const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
-    std::fprintf(stderr, "pressomat: %s\n\n%s", line.error.c_str(), usage().c_str());
+    std::fputs(usageErrorText(line.error).c_str(), stderr);
     return 2;
   }
-  if (line.help) {
-    std::fputs(usage().c_str(), stdout);
+  if (line.help || line.version) {
+    // A full disk or a closed pipe must not pass for a printed answer.
+    if (!writeAll(stdout, line.help ? helpText() : versionText())) {
+      printDiagnostic(std::string("write error: ") + std::strerror(errno));
+      return 1;
+    }
     return 0;
   }
-  if (line.version) {
-    std::fputs(versionLine().c_str(), stdout);
-    return 0;
-  }
+  fltk_view::reportToolkitMessages();
 
   // Nothing waits for the programs we start (the web opener): the kernel
   // reaps them.
@@ -91,9 +95,9 @@ int main(int argc, char** argv) {
   // The window is an X11 window in either case: under Wayland through
   // XWayland.
   fltk_view::useBuiltInFltkOptions();
-  fltk_view::openDisplay();
-  StartedDesktop started = startDesktop(
-      chooseInputBackend(line.input, std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE")));
+  if (!fltk_view::openDisplay()) return 1;
+  StartedDesktop started = startDesktop(chooseInputBackend(
+      line.input, std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE")));
   if (!started.backend) return 1;
   DesktopBackend* const desktop = started.backend.get();
   const unsigned dpi = fltk_view::desktopDpi(fl_display);
@@ -129,7 +133,7 @@ int main(int argc, char** argv) {
   // Without access the window still opens, so choices can be set; the user
   // is told what is missing and the fix.
   if (!started.accessProblem.empty()) {
-    std::fputs(started.accessProblem.c_str(), stderr);
+    printDiagnostic(started.accessProblem);
     fl_message_title("Pressomat! needs access");
     fl_alert("%s", started.accessProblem.c_str());
   }

@@ -2,11 +2,14 @@
 
 #include <FL/x.H>
 
+#include <string>
+
+#include "main_window/posix/diagnostics.h"
 #include "main_window/posix/scoped_environment_variable.h"
 
 namespace pressomat::fltk_view {
 
-void openDisplay() {
+bool openDisplay() {
   // FLTK always opens an input method, and without an input-method server
   // Xlib's own one reads the locale's whole compose table (some 5,000
   // sequences, half a megabyte of memory) for composing typed text. Keys
@@ -19,7 +22,17 @@ void openDisplay() {
   const ScopedEnvironmentVariable characterType("LC_ALL", "C");
   // Both only while FLTK opens it: what we start later, the web browser,
   // still gets the user's own.
-  fl_open_display();
+  // Opened here rather than by FLTK, whose failure is a bare line of its own
+  // without the program's name.
+  Display* const display = XOpenDisplay(nullptr);
+  if (!display) {
+    const std::string name = XDisplayName(nullptr);
+    printDiagnostic(name.empty() ? "cannot open display: DISPLAY is not set"
+                                 : "cannot open display '" + name + "'");
+    return false;
+  }
+  fl_open_display(display);
+  return true;
 }
 
 }  // namespace pressomat::fltk_view

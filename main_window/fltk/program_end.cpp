@@ -29,7 +29,7 @@ int onLostDisplay(Display* broken) {
   if (!ending) {
     ending = 1;
     if (saveChoices) saveChoices();
-    std::fputs("Pressomat!: lost the connection to the X display; ending.\n", stderr);
+    std::fputs("pressomat: lost the connection to the X display; ending.\n", stderr);
     if (desktopInput && broken != desktopConnection) {
       // A server that no longer answers must not keep us here.
       alarm(2);

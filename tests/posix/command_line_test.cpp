@@ -19,22 +19,73 @@ TEST(CommandLine, UnderstandsItsOptionsAndNamesWhatItDoesNot) {
       {"nothing", {}, std::nullopt, false, false, ""},
       {"x11", {"--input=x11"}, InputBackend::x11, false, false, ""},
       {"evdev", {"--input=evdev"}, InputBackend::evdev, false, false, ""},
-      {"the last one counts", {"--input=evdev", "--input=x11"}, InputBackend::x11, false, false,
+      {"value apart", {"--input", "evdev"}, InputBackend::evdev, false, false, ""},
+      {"value apart, then more", {"--input", "x11", "-V"}, InputBackend::x11, false, true, ""},
+      {"the last one counts",
+       {"--input=evdev", "--input", "x11"},
+       InputBackend::x11,
+       false,
+       false,
        ""},
       {"help", {"--help", "--input=evdev"}, InputBackend::evdev, true, false, ""},
+      {"short help", {"-h"}, std::nullopt, true, false, ""},
       {"version", {"--version"}, std::nullopt, false, true, ""},
-      {"version twice", {"--version", "--version"}, std::nullopt, false, true, ""},
-      {"another backend", {"--input=wayland"}, std::nullopt, false, false,
-       "--input takes x11 or evdev, not \"wayland\""},
-      {"no value", {"--input"}, std::nullopt, false, false, "unknown argument \"--input\""},
-      {"a stray word", {"--input=x11", "x11"}, InputBackend::x11, false, false,
-       "unknown argument \"x11\""},
-      {"one dash", {"-version"}, std::nullopt, false, false, "unknown argument \"-version\""},
-      {"a longer word", {"--versions"}, std::nullopt, false, false,
-       "unknown argument \"--versions\""},
-      {"a word after", {"--version", "extra"}, std::nullopt, false, true,
-       "unknown argument \"extra\""},
-      {"an empty word", {""}, std::nullopt, false, false, "unknown argument \"\""},
+      {"short version", {"-V"}, std::nullopt, false, true, ""},
+      {"short ones together", {"-Vh"}, std::nullopt, true, true, ""},
+      {"version twice", {"--version", "-V"}, std::nullopt, false, true, ""},
+      {"another backend",
+       {"--input=wayland"},
+       std::nullopt,
+       false,
+       false,
+       "invalid argument 'wayland' for '--input' (x11 or evdev)"},
+      {"another backend apart",
+       {"--input", "wayland"},
+       std::nullopt,
+       false,
+       false,
+       "invalid argument 'wayland' for '--input' (x11 or evdev)"},
+      {"an empty backend",
+       {"--input="},
+       std::nullopt,
+       false,
+       false,
+       "invalid argument '' for '--input' (x11 or evdev)"},
+      {"no value",
+       {"--input"},
+       std::nullopt,
+       false,
+       false,
+       "option '--input' requires an argument"},
+      {"a value that looks like an option",
+       {"--input", "--help"},
+       std::nullopt,
+       false,
+       false,
+       "invalid argument '--help' for '--input' (x11 or evdev)"},
+      {"a stray word",
+       {"--input=x11", "x11"},
+       InputBackend::x11,
+       false,
+       false,
+       "extra operand 'x11'"},
+      {"one dash, long word", {"-version"}, std::nullopt, false, false, "invalid option -- 'v'"},
+      {"an unknown short one after a known",
+       {"-hx"},
+       std::nullopt,
+       true,
+       false,
+       "invalid option -- 'x'"},
+      {"lower-case v", {"-v"}, std::nullopt, false, false, "invalid option -- 'v'"},
+      {"a longer word",
+       {"--versions"},
+       std::nullopt,
+       false,
+       false,
+       "unrecognized option '--versions'"},
+      {"a word after", {"--version", "extra"}, std::nullopt, false, true, "extra operand 'extra'"},
+      {"a lone dash", {"-"}, std::nullopt, false, false, "extra operand '-'"},
+      {"an empty word", {""}, std::nullopt, false, false, "extra operand ''"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -46,16 +97,47 @@ TEST(CommandLine, UnderstandsItsOptionsAndNamesWhatItDoesNot) {
   }
 }
 
-TEST(CommandLine, VersionLineNamesTheProductAndItsVersion) {
-  EXPECT_EQ(versionLine(), "Pressomat! 1.03\n");
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
 }
 
-TEST(CommandLine, UsageNamesEveryOption) {
-  const std::string text = usage();
-  for (const char* option :
-       {"--input=x11", "--input=evdev", "--help", "--version", "WAYLAND_DISPLAY"}) {
+TEST(CommandLine, VersionGivesNameCopyrightAndLicence) {
+  const std::vector<std::string> lines = linesOf(versionText());
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Pressomat! 1.03");
+  EXPECT_EQ(lines[1], "Copyright (c) 2026 Pressomat! developers") << "the line in LICENSE";
+  EXPECT_NE(versionText().find("License MIT"), std::string::npos);
+  EXPECT_NE(versionText().find("NO WARRANTY"), std::string::npos);
+}
+
+TEST(CommandLine, HelpOpensWithUsageAndWhatItDoesAndEndsWithWhereToReportBugs) {
+  const std::string text = helpText();
+  const std::vector<std::string> lines = linesOf(text);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Usage: pressomat [OPTION]...");
+  EXPECT_TRUE(lines[1].starts_with("Click the mouse")) << lines[1];
+  EXPECT_EQ(lines[2], "") << "the description is one line";
+  EXPECT_EQ(lines.back(), "Report bugs to: <developers@pressomat.app>");
+  EXPECT_EQ(text.back(), '\n');
+  for (const char* option : {"-h, --help", "--input=BACKEND", "x11", "evdev", "-V, --version",
+                             "WAYLAND_DISPLAY", "XDG_SESSION_TYPE=wayland"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
+  for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST(CommandLine, AUsageErrorIsOneLineAndWhereToReadMoreEachWithThePrefix) {
+  EXPECT_EQ(usageErrorText("extra operand 'x'"),
+            "pressomat: extra operand 'x'\n"
+            "pressomat: Try 'pressomat --help' for more information.\n");
 }
 
 TEST(BackendChoice, FollowsTheSessionUnlessForced) {

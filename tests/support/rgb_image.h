@@ -24,6 +24,9 @@ struct RgbImage {
   }
 };
 
+// The part of `image` in the rectangle, cut to the image's own bounds.
+RgbImage crop(const RgbImage& image, int left, int top, int width, int height);
+
 // Writes it as an 8-bit RGB PNG, making the folder first if needed; false
 // when it could not.
 bool writePng(const RgbImage& image, const std::filesystem::path& file);

@@ -14,9 +14,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// What standard error says: the message, each line with the program's prefix.
 constexpr const char* kMissingUinput =
-    "Pressomat! cannot click: the kernel's uinput module is not loaded.\n"
-    "Fix: sudo modprobe uinput\n";
+    "pressomat: Cannot click: the kernel's uinput module is not loaded.\n"
+    "pressomat: Fix: sudo modprobe uinput\n";
 constexpr const char* kMessageTitle = "Pressomat! needs access";
 
 // umockdev shows the test devices in /dev/input; a dangling /dev/uinput in

@@ -145,7 +145,7 @@ TEST_F(RealMouse, ALostDisplayEndsItPromptlyWithOneLine) {
   EXPECT_EQ(*status, 1);
   EXPECT_LT(took, 1s) << "it ends promptly";
 
-  EXPECT_EQ(readFile(stderrFile()), "Pressomat!: lost the connection to the X display; ending.\n");
+  EXPECT_EQ(readFile(stderrFile()), "pressomat: lost the connection to the X display; ending.\n");
 }
 
 TEST_F(RealMouse, ADroppedConnectionEndsItAndLetsGoOfTheMouse) {
@@ -162,7 +162,7 @@ TEST_F(RealMouse, ADroppedConnectionEndsItAndLetsGoOfTheMouse) {
   mouse_->release(Button1);
   EXPECT_TRUE(eventually([&] { return client_->pointerButtons() == 0; }, 1s));
 
-  EXPECT_EQ(readFile(stderrFile()), "Pressomat!: lost the connection to the X display; ending.\n");
+  EXPECT_EQ(readFile(stderrFile()), "pressomat: lost the connection to the X display; ending.\n");
 }
 
 }  // namespace

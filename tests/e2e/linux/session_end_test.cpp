@@ -73,7 +73,7 @@ TEST_F(SessionEnd, TheXServerGoingAwaySavesTheChoicesThenEndsWithOneLine) {
   xvfb_->kill();
   EXPECT_EQ(program().waitFor(5s), 1);
   expectSavedChoices();
-  EXPECT_EQ(readFile(stderrFile()), "Pressomat!: lost the connection to the X display; ending.\n");
+  EXPECT_EQ(readFile(stderrFile()), "pressomat: lost the connection to the X display; ending.\n");
 }
 
 TEST_F(SessionEnd, AnXServerLostWhileTheWindowIsBuiltLeavesTheStoredChoicesAlone) {

@@ -204,6 +204,9 @@ TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
   ASSERT_FALSE(shot.pixels.empty());
   std::filesystem::create_directories(PRESSOMAT_ARTIFACT_DIR);
   EXPECT_TRUE(writePng(shot, std::string(PRESSOMAT_ARTIFACT_DIR) + "/windows_first_start.png"));
+  // The window alone, frame and all, as the README shows it (scripts/screenshots).
+  EXPECT_TRUE(writePng(crop(shot, window.outerLeft, window.outerTop, outerWidth, outerHeight),
+                       std::string(PRESSOMAT_ARTIFACT_DIR) + "/windows_window.png"));
 
   const ScreenChecks pixels(shot, window);
   const Rgb white{255, 255, 255};
