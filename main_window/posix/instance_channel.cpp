@@ -86,6 +86,10 @@ bool sendInstanceCommand(const std::filesystem::path& socketPath, InstanceComman
   if (!address) return false;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
+  // An instance that hangs, its queue full, must not keep this start from
+  // ending: a Unix socket's connect and send wait at most this long.
+  const timeval wait{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
   const std::string line = instanceCommandLine(command);
   const bool sent =
       ::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0 &&

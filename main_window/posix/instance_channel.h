@@ -34,7 +34,7 @@ class InstanceChannelListener {
 };
 
 // Sends `command` to the instance listening at `socketPath`; false when no
-// one listens there.
+// one listens there or it takes no request within a second.
 bool sendInstanceCommand(const std::filesystem::path& socketPath, InstanceCommand command);
 
 }  // namespace pressomat

@@ -91,5 +91,18 @@ TEST(InstanceChannel, APathTooLongForASocketGivesNoListenerAndNoSend) {
   EXPECT_FALSE(sendInstanceCommand(socket, InstanceCommand::show));
 }
 
+TEST(InstanceChannel, AnInstanceThatTakesNoRequestsDoesNotHoldASendForever) {
+  // The listener hangs: its queue fills, and the next sender gives up
+  // rather than wait (without a limit this test would never end).
+  TempFolder temp;
+  const fs::path socket = temp.path() / "pressomat.socket";
+  InstanceChannelListener listener(socket);
+  ASSERT_GE(listener.fd(), 0);
+  int sent = 0;
+  while (sent < 64 && sendInstanceCommand(socket, InstanceCommand::show)) ++sent;
+  EXPECT_LT(sent, 64) << "a send was refused once the queue was full";
+  EXPECT_GT(sent, 0);
+}
+
 }  // namespace
 }  // namespace pressomat
