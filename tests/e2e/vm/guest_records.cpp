@@ -63,12 +63,14 @@ std::optional<long long> HandsRecord::markUs(const std::string& name) const {
   return std::nullopt;
 }
 
-int HandsRecord::presses(const std::string& code, long long untilUs) const {
+int HandsRecord::presses(const std::string& code, long long fromUs, long long untilUs) const {
   static const std::regex press(R"(^press \S+ (\S+)$)");
   int count = 0;
   for (const HandStep& step : steps) {
     std::smatch m;
-    if (step.timeUs < untilUs && std::regex_match(step.command, m, press) && m[1] == code) ++count;
+    if (step.timeUs >= fromUs && step.timeUs < untilUs &&
+        std::regex_match(step.command, m, press) && m[1] == code)
+      ++count;
   }
   return count;
 }
@@ -83,9 +85,10 @@ HandsRecord parseHandsRecord(const std::string& handsLog) {
   return record;
 }
 
-int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed) {
+int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed, long long fromUs,
+                 long long untilUs) {
   return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const ButtonEvent& e) {
-    return e.code == code && e.pressed == pressed;
+    return e.code == code && e.pressed == pressed && e.timeUs >= fromUs && e.timeUs < untilUs;
   }));
 }
 

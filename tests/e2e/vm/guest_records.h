@@ -11,6 +11,8 @@
 
 namespace pressomat::vm {
 
+inline constexpr long long kNever = 0x7fffffffffffffffLL;
+
 struct ButtonEvent {
   long long timeUs = 0;
   int code = 0;  // evdev code: 272 left, 273 right, 274 middle
@@ -40,12 +42,15 @@ struct HandsRecord {
   std::vector<HandStep> steps;
   // When "mark NAME" was reached.
   std::optional<long long> markUs(const std::string& name) const;
-  // The presses of `code` ("left", "right"...) before `untilUs`.
-  int presses(const std::string& code, long long untilUs) const;
+  // The presses of `code` ("left", "right"...) from `fromUs` until before
+  // `untilUs`.
+  int presses(const std::string& code, long long fromUs, long long untilUs) const;
 };
 HandsRecord parseHandsRecord(const std::string& handsLog);
 
-int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed = true);
+// The presses (or releases) of `code` from `fromUs` until before `untilUs`.
+int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed = true,
+                 long long fromUs = 0, long long untilUs = kNever);
 
 // The program's re-clicks on its copies of grabbed mice: a release directly
 // followed by a press of the same button on the same device.

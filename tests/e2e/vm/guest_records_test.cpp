@@ -48,12 +48,14 @@ TEST(GuestRecords, HandsRecordFindsMarksAndCountsPressesBeforeATime) {
   EXPECT_EQ(hands.markUs("absent"), std::nullopt);
   struct Case {
     const char* code;
-    long long until;
+    long long from, until;
     int presses;
-  } cases[] = {{"left", 1000, 2}, {"left", 300, 1}, {"left", 200, 0}, {"right", 1000, 1}};
+  } cases[] = {{"left", 0, 1000, 2},   {"left", 0, 300, 1},   {"left", 0, 200, 0},
+               {"left", 300, 1000, 1}, {"left", 201, 400, 0}, {"right", 0, 1000, 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.code) + " until " + std::to_string(c.until));
-    EXPECT_EQ(hands.presses(c.code, c.until), c.presses);
+    SCOPED_TRACE(std::string(c.code) + " from " + std::to_string(c.from) + " until " +
+                 std::to_string(c.until));
+    EXPECT_EQ(hands.presses(c.code, c.from, c.until), c.presses);
   }
 }
 
@@ -71,6 +73,8 @@ TEST(GuestRecords, ReClicksAreAReleaseFollowedByAPressOnTheSameDevice) {
   EXPECT_EQ(found[0].pressUs, 21);
   EXPECT_EQ(countPresses(events, 272), 3);
   EXPECT_EQ(countPresses(events, 272, false), 3);
+  EXPECT_EQ(countPresses(events, 272, true, 11, 41), 1) << "from 11 until before 41";
+  EXPECT_EQ(countPresses(events, 272, false, 20, 51), 3);
 }
 
 }  // namespace

@@ -82,13 +82,14 @@ run_scenario() {
   local program=$!
   wait_for 60 xdotool search --name '^Pressomat! \[Started\]$' || stamp "$name: never started"
   stamp "$name: started"
+  "$RECORDER" "$dir/program-devices.log" "$dir/ours" &
+  local recorder=$!
   # The client last, so the kiosk shell puts it on top.
   stdbuf -oL wev >"$dir/wev.log" 2>&1 &
   local client=$!
-  sleep 2
-  "$RECORDER" "$dir/program-devices.log" "$dir/ours" &
-  local recorder=$!
-  sleep 1.5
+  wait_for 20 grep -q 'xdg_surface\] configure' "$dir/wev.log"
+  # The recorder opens the program's devices once they are over a second old.
+  sleep 1.3
   stamp "$name: playing"
   touch /tmp/ready
   local kill_at
