@@ -134,7 +134,8 @@ int makeWinePrefixTemplate(const std::string& directory) {
   changes["WINEPREFIX"] = directory;
   changes["DISPLAY"] = "";  // none: the prefix is made without a window
   const Environment environment = environmentWith(changes);
-  const RunResult boot = runToEnd({wineLoader(), "wineboot", "--init"}, environment, 120s);
+  // Minutes, not seconds, where the real-kernel guest runs it under emulation.
+  const RunResult boot = runToEnd({wineLoader(), "wineboot", "--init"}, environment, 400s);
   const RunResult settle = runToEnd({"wineserver", "--wait"}, environment, 60s);
   if (boot.exitCode != 0 || !settle.exitCode) return 1;
   if (!fs::exists(directory + "/system.reg")) return 1;

@@ -24,25 +24,35 @@ mount -t tmpfs tmpfs /run
 mkdir -p /dev/pts /dev/shm
 mount -t devpts devpts /dev/pts
 mount -t tmpfs tmpfs /dev/shm
+mkdir -p -m 1777 /tmp/.X11-unix
 export HOME=/tmp/home TMPDIR=/tmp
 mkdir -p "$HOME"
 stamp "session starts"
 
-template=$TEMPLATE
-if [ -z "$template" ]; then
-  template=/tmp/wine-prefix-template
+# Each test copies the template: from the guest's own memory, not over 9p.
+template=/tmp/wine-prefix-template
+made=""
+if [ -n "$TEMPLATE" ]; then
+  cp -a "$TEMPLATE" "$template"
+  stamp "template copied in"
+else
   stamp "making the template prefix"
-  "$TESTS" --make-wine-prefix-template "$template" || stamp "no template prefix"
-  stamp "template made"
+  if "$TESTS" --make-wine-prefix-template "$template"; then
+    made=yes
+    stamp "template made"
+  else
+    stamp "no template prefix"
+  fi
 fi
 export PRESSOMAT_WINE_TEMPLATE=$template
 "$TESTS" --gtest_filter="$FILTER" >"$share/tests.log" 2>&1
 echo "$?" >"$share/tests.status"
 stamp "tests done"
-if [ -z "$TEMPLATE" ] && [ -d "$template" ]; then
+if [ -n "$made" ]; then
   # No Wine process may hold the prefix while it is copied.
   WINEPREFIX=$template wineserver -k 2>/dev/null
-  cp -a "$template" "$share/wine-prefix-template.new" && mv "$share/wine-prefix-template.new" "$share/wine-prefix-template"
+  cp -a "$template" "$share/wine-prefix-template.new" &&
+    mv "$share/wine-prefix-template.new" "$share/wine-prefix-template"
   stamp "template kept"
 fi
 touch "$share/finished"
