@@ -11,7 +11,7 @@
 # their exit status to "tests.status".
 set -u
 share=/mnt/share
-exec >"$share/session.log" 2>&1
+exec >"$share/guest.log" 2>&1
 trap 'sync; echo o >/proc/sysrq-trigger' EXIT
 # shellcheck source=/dev/null
 . "$share/env"
@@ -27,7 +27,7 @@ mount -t tmpfs tmpfs /dev/shm
 mkdir -p -m 1777 /tmp/.X11-unix
 export HOME=/tmp/home TMPDIR=/tmp
 mkdir -p "$HOME"
-stamp "session starts"
+stamp "guest starts"
 
 # Each test copies the template: from the guest's own memory, not over 9p.
 template=/tmp/wine-prefix-template
