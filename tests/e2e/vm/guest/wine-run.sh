@@ -26,6 +26,9 @@ mount -t devpts devpts /dev/pts
 mount -t tmpfs tmpfs /dev/shm
 mkdir -p -m 1777 /tmp/.X11-unix
 export HOME=/tmp/home TMPDIR=/tmp
+# A prefix of 32-bit Wine alone, as where the machine's kernel runs 32-bit
+# code and wine64 is not installed.
+export WINEARCH=win32
 mkdir -p "$HOME"
 stamp "guest starts"
 
