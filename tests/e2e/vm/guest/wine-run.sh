@@ -29,6 +29,9 @@ export HOME=/tmp/home TMPDIR=/tmp
 # A prefix of 32-bit Wine alone, as where the machine's kernel runs 32-bit
 # code and wine64 is not installed.
 export WINEARCH=win32
+# Everything runs under emulation here: the tests wait longer for what is
+# bound to come (their judgments stay the same).
+export PRESSOMAT_WINE_WAIT_FACTOR=4
 mkdir -p "$HOME"
 stamp "guest starts"
 
