@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -34,11 +34,6 @@ Environment wineEnvironment() {
   if (wineLoader().front() == '/') environment["WINELOADER"] = wineLoader();
   return environment;
 }
-
-struct RecordedEvent {
-  ButtonEvent event;
-  EventSource source;
-};
 
 // A recorder line, "<ms> <L|M|R> <D|U> <I|H|?>"; nullopt for any other line.
 std::optional<RecordedEvent> recorderEvent(const std::string& line) {
@@ -228,8 +223,18 @@ std::vector<ButtonEvent> WineSession::recorderEvents(EventSource source) const {
   return events;
 }
 
+std::vector<RecordedEvent> WineSession::recorderStream() const {
+  std::vector<RecordedEvent> events;
+  std::ifstream lines(file("clicks.txt"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (const auto recorded = recorderEvent(line)) events.push_back(*recorded);
+  }
+  return events;
+}
+
 std::vector<ButtonEvent> WineSession::settledRecorderEvents(std::chrono::milliseconds quiet,
-                                                           std::chrono::milliseconds limit) const {
+                                                            std::chrono::milliseconds limit) const {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   std::vector<ButtonEvent> events = recorderEvents();
   auto lastGrowth = std::chrono::steady_clock::now();
@@ -259,12 +264,12 @@ ChildProcess& WineSession::startWine(const std::vector<std::string>& args) {
 
 void WineSession::writeSettings(const Settings& values) {
   std::ofstream reg(file("settings.reg"), std::ios::binary);
-  reg << "Windows Registry Editor Version 5.00\r\n\r\n[" << "HKEY_CURRENT_USER\\Software\\Pressomat!\\Settings]\r\n";
+  reg << "Windows Registry Editor Version 5.00\r\n\r\n["
+      << "HKEY_CURRENT_USER\\Software\\Pressomat!\\Settings]\r\n";
   for (const auto& [name, value] : values) reg << '"' << name << "\"=\"" << value << "\"\r\n";
   reg.close();
   const RunResult imported = wine({"reg", "import", windowsPath(file("settings.reg"))});
-  if (imported.exitCode != 0)
-    throw std::runtime_error("reg import failed: " + imported.output);
+  if (imported.exitCode != 0) throw std::runtime_error("reg import failed: " + imported.output);
 }
 
 std::optional<Settings> WineSession::readSettings() {
@@ -356,9 +361,7 @@ void WineSession::xdotool(const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
   const RunResult result = runToEnd(argv, environment_, 10s);
-  if (result.exitCode != 0)
-    throw std::runtime_error("xdotool failed: " + result.output);
+  if (result.exitCode != 0) throw std::runtime_error("xdotool failed: " + result.output);
 }
 
 }  // namespace pressomat::e2e
-

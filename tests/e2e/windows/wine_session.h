@@ -51,8 +51,8 @@ struct ProbedWindow {
   bool iconic = false;
   int outerLeft = 0, outerTop = 0, outerRight = 0, outerBottom = 0;  // screen pixels
   int clientLeft = 0, clientTop = 0;
-  std::string focus;                  // text of the focused control
-  std::string focusClass;             // and its window class
+  std::string focus;       // text of the focused control
+  std::string focusClass;  // and its window class
   std::vector<ProbedControl> controls;
 
   const ProbedControl* control(const std::string& text) const;
@@ -63,6 +63,11 @@ using Settings = std::map<std::string, std::string>;
 // Who made a button event the recorder saw: a program (mouse_event,
 // SendInput) or the user's hand (xdotool's, through the X server).
 enum class EventSource { any, program, user };
+
+struct RecordedEvent {
+  ButtonEvent event;
+  EventSource source;
+};
 
 class WineSession {
  public:
@@ -86,6 +91,8 @@ class WineSession {
   void startRecorder(int left, int top, int width, int height);
   // What the recorder saw so far from `source`, in order.
   std::vector<ButtonEvent> recorderEvents(EventSource source = EventSource::any) const;
+  // Everything the recorder saw so far, in order, with who made each.
+  std::vector<RecordedEvent> recorderStream() const;
   // The recorder's events once no more have arrived for `quiet` (at most
   // `limit`): a busy machine may deliver clicks well after they were sent.
   std::vector<ButtonEvent> settledRecorderEvents(std::chrono::milliseconds quiet = 1s,
