@@ -201,7 +201,8 @@ void WineSession::startRecorder(int left, int top, int width, int height) {
                                windowsPath(file("clicks.txt")), std::to_string(left),
                                std::to_string(top), std::to_string(width), std::to_string(height)},
       environment_, inBackground(file("recorder.log"))));
-  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  // Wine may take a minute to start a program on a busy machine.
+  const auto deadline = std::chrono::steady_clock::now() + 90s;
   while (std::chrono::steady_clock::now() < deadline) {
     std::ifstream events(file("clicks.txt"));
     std::string first;
