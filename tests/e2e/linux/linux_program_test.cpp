@@ -153,7 +153,7 @@ TEST_F(LinuxProgram, AutoClickLatchesClicksEvery105msPausesAndSuspends) {
 TEST_F(LinuxProgram, StartInTheWindowBringsTheTicksBackAfterAPause) {
   // While paused the program waits for input instead of ticking: Start
   // pressed in its window must set the clicking going again.
-  const Window window = startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=2\n");
+  const Window window = startClicking("[Settings]\nLeftButton=1\nDelay=1000\nOption=2\n");
   ASSERT_TRUE(latchButton(1)) << "the latching press brought no click";
   const auto named = [&](const std::string& name) {
     return [this, window, name] { return client_->windowName(window) == name; };
@@ -161,12 +161,18 @@ TEST_F(LinuxProgram, StartInTheWindowBringsTheTicksBackAfterAPause) {
   ASSERT_TRUE(pressKeyUntil("Scroll_Lock", named("Pressomat! [Paused]")));
   std::this_thread::sleep_for(300ms);
 
-  clickControl(window, "chkStart");
+  // The latched button clicks where the pointer is, a delay after Start: the
+  // pointer goes back to the recorder in the same xdotool run as the click
+  // on Start, or a click of the program's could land on Start and pause it.
+  const auto origin = client_->geometry(window);
+  const auto start = test_support::controlPlace("chkStart");
+  xdotool({"mousemove", std::to_string(origin.x + start.centreX()),
+           std::to_string(origin.y + start.centreY()), "click", "1", "mousemove",
+           std::to_string(kTargetX), std::to_string(kTargetY)});
   EXPECT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 10s),
             "Pressomat! [Started]");
   // Pointer motion is no input the program waits for: only the ticks can
   // bring the latched clicks back now.
-  xdotool({"mousemove", std::to_string(kTargetX), std::to_string(kTargetY)});
   EXPECT_GE(waitForPresses(3).size(), 3u) << "the latched clicks did not come back";
 }
 
