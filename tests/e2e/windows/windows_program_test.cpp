@@ -150,8 +150,13 @@ bool blueish(Rgb c) { return c.b > 150 && c.r < 120 && c.g < 160; }
 TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
   WineSession session;
   session.startProgram();
+  // Centred once shown: a busy machine may show it before it is moved.
+  const auto centred = [](const ProbedWindow& w) {
+    return std::abs(w.outerLeft - (XvfbServer::kWidth - (w.outerRight - w.outerLeft)) / 2) <= 1 &&
+           std::abs(w.outerTop - (XvfbServer::kHeight - (w.outerBottom - w.outerTop)) / 2) <= 1;
+  };
   const ProbedWindow window = session.waitForWindow(
-      [](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+      [&](const ProbedWindow& w) { return w.visible && w.controls.size() == 16 && centred(w); });
   ASSERT_TRUE(window.found && window.visible) << "the window did not open";
 
   EXPECT_EQ(window.caption, "PressoMat!");
@@ -184,13 +189,6 @@ TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
                           [](const ProbedControl& c) { return c.text == "0"; }),
             3);
 
-  std::this_thread::sleep_for(500ms);  // let every control finish painting
-  const RgbImage shot = captureScreen(session.display());
-  ASSERT_FALSE(shot.pixels.empty());
-  std::filesystem::create_directories(PRESSOMAT_ARTIFACT_DIR);
-  EXPECT_TRUE(writePng(shot, std::string(PRESSOMAT_ARTIFACT_DIR) + "/windows_first_start.png"));
-
-  const ScreenChecks pixels(shot, window);
   const Rgb white{255, 255, 255};
   const Rgb paleYellow{255, 255, 192};
   // Points of the two bands that nothing lies on: the top one between the
@@ -199,6 +197,20 @@ TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
   const PixelRect topBand = controlPlace("Shape1"), bottomBand = controlPlace("Shape2");
   const int topX = (controlPlace("Label1").right() + controlPlace("Image1").left) / 2;
   const int bottomX = (controlPlace("Label3").right() + bottomBand.right()) / 2;
+  // Painted once the top band shows; a busy machine may take its time.
+  RgbImage shot;
+  const auto paintedBy = std::chrono::steady_clock::now() + 20s;
+  do {
+    std::this_thread::sleep_for(500ms);  // let every control finish painting
+    shot = captureScreen(session.display());
+  } while (!shot.pixels.empty() &&
+           ScreenChecks(shot, window).at(topX, topBand.centreY()) != white &&
+           std::chrono::steady_clock::now() < paintedBy);
+  ASSERT_FALSE(shot.pixels.empty());
+  std::filesystem::create_directories(PRESSOMAT_ARTIFACT_DIR);
+  EXPECT_TRUE(writePng(shot, std::string(PRESSOMAT_ARTIFACT_DIR) + "/windows_first_start.png"));
+
+  const ScreenChecks pixels(shot, window);
   const Rgb face = pixels.at(topX, (topBand.bottom() + controlPlace("chkButton(0)").top) / 2);
   const PixelRect start = controlPlace("chkStart"), label3 = controlPlace("Label3");
   EXPECT_EQ(pixels.at(topX, topBand.centreY()), white) << "the top band";

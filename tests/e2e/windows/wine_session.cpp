@@ -1,5 +1,6 @@
 #include "tests/e2e/windows/wine_session.h"
 
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -148,6 +149,21 @@ const ProbedControl* ProbedWindow::control(const std::string& text) const {
   return nullptr;
 }
 
+// A key the test holds until the program shows it took it in may be held
+// for seconds on a busy machine; the server's repeat would make that a train
+// of presses, each of which Wine hands on as a new one. (The server runs
+// with -noreset, so the setting outlives this connection.)
+namespace {
+void turnKeyRepeatOff(const std::string& display) {
+  Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) throw std::runtime_error("cannot open " + display);
+  XKeyboardControl control{};
+  control.auto_repeat_mode = AutoRepeatModeOff;
+  XChangeKeyboardControl(connection, KBAutoRepeatMode, &control);
+  XCloseDisplay(connection);
+}
+}  // namespace
+
 WineSession::WineSession(WineFonts fonts) : directory_(makeTemporaryDirectory()) {
   const std::string prefix = directory_ + "/prefix";
   const RunResult copy = runToEnd({"cp", "-a", templatePrefix(), prefix}, environmentWith({}), 60s);
@@ -156,6 +172,7 @@ WineSession::WineSession(WineFonts fonts) : directory_(makeTemporaryDirectory())
     for (const fs::path& font : wineFonts())
       fs::remove(fs::path(prefixFontsFolder(prefix)) / font.filename());
   }
+  turnKeyRepeatOff(display_.display());
   Environment changes = wineEnvironment();
   changes["WINEPREFIX"] = prefix;
   changes["DISPLAY"] = display_.display();
