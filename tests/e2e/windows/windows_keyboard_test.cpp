@@ -116,6 +116,20 @@ TEST(WindowsKeyboard, RestoredFromMinimisedAControlHasTheFocus) {
   EXPECT_EQ(focused(window), "Left Click") << "the first control, as none was left";
 }
 
+// Given the focus itself, the window passes it on to its control, as a
+// dialog does, or no key would reach one.
+TEST(WindowsKeyboard, TheFocusGivenToTheWindowGoesOnToItsControl) {
+  WineSession session;
+  session.startProgram();
+  const ProbedWindow opened = session.waitForWindow(isOpen);
+  ASSERT_TRUE(isOpen(opened)) << "the window did not open";
+  ASSERT_EQ(focused(opened), "Left Click");
+  ASSERT_TRUE(session.focusMainWindow());
+  const ProbedWindow window =
+      session.waitForWindow([](const ProbedWindow& w) { return !w.focusClass.empty(); }, 10s);
+  EXPECT_EQ(focused(window), "Left Click") << "the window kept the focus to itself";
+}
+
 // Start minimises the window, so a quick pair on it can only be a pause and
 // a start: while running, restored.
 TEST(WindowsKeyboard, AQuickDoubleClickOnStartPausesAndStartsAgain) {

@@ -367,6 +367,12 @@ bool WineSession::requestRestore() {
   return probe.exitCode == 0;
 }
 
+bool WineSession::focusMainWindow() {
+  const RunResult probe =
+      wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "focus-window"});
+  return probe.exitCode == 0;
+}
+
 std::optional<bool> WineSession::leftButtonDown() {
   const RunResult probe =
       wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "buttons"});

@@ -113,6 +113,8 @@ class WineSession {
   bool requestClose();
   // Restores the window from minimised, as a click on its taskbar button.
   bool requestRestore();
+  // Gives the keyboard focus to the main window itself, not to a control.
+  bool focusMainWindow();
   std::optional<bool> leftButtonDown();
 
   void xdotool(const std::vector<std::string>& args);
