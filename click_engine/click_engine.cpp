@@ -69,28 +69,39 @@ class ButtonSender {
   const ButtonKeys& keys_;
 };
 
+// Releases the held button and presses it again for the user's hand. The
+// user may let go between the tick's look at the button and our release: a
+// press after that would make a click the user never made, so the hand is
+// asked again just before the press, and a button let go stays up. Tells
+// whether it pressed.
+bool releaseAndPressAgain(ButtonSender& sender, DesktopInput& desktop, const ButtonKeys& keys,
+                          ScreenPoint point) {
+  sender.release(point);
+  if (!isHeld(query(desktop, keys.virtualKey))) return false;
+  sender.press(point);
+  return true;
+}
+
 // The button is held, so the re-click goes release first and leaves it
-// pressed, as the user holds it.
+// pressed, as the user holds it. Each of our releases ends a click at the
+// target, and each is counted.
 void reClick(WindowModel& form, DesktopInput& desktop, Index button, ScreenPoint& point) {
   const ButtonKeys& keys = kButtons[button];
   ButtonSender sender(desktop, keys);
   sender.readPointer(point);
-  sender.release(point);
-  sender.press(point);
-  if (form.chkDblClick().value() != 1) {
+  const bool pressed = releaseAndPressAgain(sender, desktop, keys, point);
+  if (!pressed || form.chkDblClick().value() != 1) {
     addToCounter(form, button, 1);
     return;
   }
   desktop.Sleep(ClickEngine::kDoubleClickPauseMs);
-  // The user may have let go during the pause. Our second press must not
-  // then leave the button down as if still held: the click ends released.
-  if (isHeld(query(desktop, keys.virtualKey))) {
-    sender.release(point);
-    sender.press(point);
-  } else {
-    sender.press(point);
-    sender.release(point);
+  // The user may have let go during the pause: the user's release ended our
+  // press, and nothing more is sent.
+  if (!isHeld(query(desktop, keys.virtualKey))) {
+    addToCounter(form, button, 1);
+    return;
   }
+  releaseAndPressAgain(sender, desktop, keys, point);
   addToCounter(form, button, 2);
 }
 
@@ -108,7 +119,8 @@ bool clickingGoesOn(WindowModel& form, DesktopInput& desktop) {
 // Left, middle, right, in this order, whatever the boxes hold.
 std::array<KeyState, kButtonCount> sampleButtons(DesktopInput& desktop) {
   std::array<KeyState, kButtonCount> samples{};
-  for (std::size_t i = 0; i < kButtonCount; ++i) samples[i] = query(desktop, kButtons[i].virtualKey);
+  for (std::size_t i = 0; i < kButtonCount; ++i)
+    samples[i] = query(desktop, kButtons[i].virtualKey);
   return samples;
 }
 

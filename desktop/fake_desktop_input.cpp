@@ -81,6 +81,7 @@ std::optional<ScreenPoint> FakeDesktopInput::GetCursorPos() {
 bool FakeDesktopInput::mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy,
                                    std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
   record(Call::mouse_event, flags, dx, dy);
+  if (onMouseEvent) onMouseEvent(flags);
   return !fails(Call::mouse_event) && isOneOf(flags, mouse_flag::kAll);
 }
 

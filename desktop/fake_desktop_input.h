@@ -26,7 +26,7 @@ class FakeDesktopInput final : public DesktopInput {
     std::int32_t value = 0;  // key code, event flag or milliseconds
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::string text;        // the file given to ShellExecuteA
+    std::string text;  // the file given to ShellExecuteA
   };
 
   // Which of the two keys of Ctrl or Shift; other keys have only the left.
@@ -42,6 +42,9 @@ class FakeDesktopInput final : public DesktopInput {
   void setFailing(Call call, bool failing = true);
   // Runs inside each Sleep, e.g. to let the user act during the pause.
   std::function<void(std::int32_t)> onSleep;
+  // Runs after each button event sent, with its flag, e.g. to let the user
+  // let go right after a release of ours.
+  std::function<void(std::int32_t)> onMouseEvent;
 
   const std::vector<Record>& records() const { return records_; }
   // The recorded calls of one kind.

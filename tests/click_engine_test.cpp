@@ -204,16 +204,18 @@ TEST(ClickEngineWhileDown, DoubledReclickOfThreeHeldButtonsSendsTwelveEventsInOr
     if (r.call == Call::mouse_event) sent.push_back(r.value);
     if (r.call == Call::Sleep) sent.push_back(-r.value);
   }
-  const std::vector<std::int32_t> expected = {
-      kLeftUp,   kLeftDown,   -200, kLeftUp,   kLeftDown,   kMiddleUp, kMiddleDown, -200,
-      kMiddleUp, kMiddleDown, kRightUp, kRightDown, -200, kRightUp, kRightDown};
+  const std::vector<std::int32_t> expected = {kLeftUp,   kLeftDown,   -200, kLeftUp,   kLeftDown,
+                                              kMiddleUp, kMiddleDown, -200, kMiddleUp, kMiddleDown,
+                                              kRightUp,  kRightDown,  -200, kRightUp,  kRightDown};
   EXPECT_EQ(sent, expected);
   EXPECT_EQ(rig.counter(buttonLeft), "2");
   EXPECT_EQ(rig.counter(buttonMiddle), "11");
   EXPECT_EQ(rig.counter(buttonRight), "2");
 }
 
-TEST(ClickEngineWhileDown, ButtonLetGoDuringTheDoubleClickPauseEndsReleased) {
+// The user's release ends the first re-click's press; a click after it
+// would be one the user never made.
+TEST(ClickEngineWhileDown, ButtonLetGoDuringTheDoubleClickPauseGetsNothingMore) {
   FormRig rig;
   rig.model().chkDblClick().setValue(1);
   rig.startIn(modeWhileDown, {buttonLeft}, 100);
@@ -221,8 +223,43 @@ TEST(ClickEngineWhileDown, ButtonLetGoDuringTheDoubleClickPauseEndsReleased) {
   rig.desktop.press(vk::kLButton);
   rig.desktop.onSleep = [&](std::int32_t) { rig.desktop.release(vk::kLButton); };
   rig.ticks(1);
-  EXPECT_EQ(rig.desktop.mouseFlags(), (Flags{kLeftUp, kLeftDown, kLeftDown, kLeftUp}));
-  EXPECT_EQ(rig.counter(buttonLeft), "2");
+  EXPECT_EQ(rig.desktop.mouseFlags(), (Flags{kLeftUp, kLeftDown}));
+  EXPECT_EQ(rig.counter(buttonLeft), "1");
+}
+
+// The user lets go between the tick's look at the button and the re-click's
+// press: a press then would be a click the user never made.
+TEST(ClickEngineWhileDown, ButtonLetGoBeforeTheReclicksPressIsNotPressedAgain) {
+  struct Case {
+    const char* when;
+    bool doubled;
+    int releaseOfOurs;  // after which of our releases the user lets go, from 1
+    Flags sent;
+  };
+  const Case cases[] = {
+      {"a single re-click", false, 1, {kLeftUp}},
+      {"the first of a doubled re-click", true, 1, {kLeftUp}},
+      {"the second of a doubled re-click", true, 2, {kLeftUp, kLeftDown, kLeftUp}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    FormRig rig;
+    rig.model().chkDblClick().setValue(c.doubled ? 1 : 0);
+    rig.startIn(modeWhileDown, {buttonLeft}, 100);
+    rig.ticks(1);
+    rig.desktop.press(vk::kLButton);
+    int releases = 0;
+    rig.desktop.onMouseEvent = [&](std::int32_t flag) {
+      if (flag == kLeftUp && ++releases == c.releaseOfOurs) rig.desktop.release(vk::kLButton);
+    };
+    rig.ticks(1);
+    EXPECT_EQ(rig.desktop.mouseFlags(), c.sent);
+    EXPECT_EQ(rig.counter(buttonLeft), std::to_string(c.releaseOfOurs)) << "one per release";
+    rig.desktop.onMouseEvent = nullptr;
+    rig.desktop.clearRecords();
+    rig.ticks(30);
+    EXPECT_TRUE(rig.desktop.mouseFlags().empty()) << "a button let go is clicked no more";
+  }
 }
 
 TEST(ClickEngineSuspension, CtrlOrShiftHeldStopsCountingSamplingAndClicking) {

@@ -2,14 +2,15 @@
 
 namespace pressomat::win32 {
 
-void RePressGuard::released(std::size_t button) {
-  if (button >= kButtons) return;
+bool RePressGuard::released(std::size_t button) {
+  if (button >= kButtons) return false;
   Button& b = buttons_[button];
   b.userHoldReleased = !b.ourPressDown;
   b.ourPressDown = false;
+  return b.userHoldReleased;
 }
 
-bool RePressGuard::pressedNeedsRelease(std::size_t button, bool userHolds) {
+bool RePressGuard::pressed(std::size_t button) {
   if (button >= kButtons) return false;
   Button& b = buttons_[button];
   const bool rePress = b.userHoldReleased;
@@ -17,7 +18,7 @@ bool RePressGuard::pressedNeedsRelease(std::size_t button, bool userHolds) {
   // A re-press leaves the button to the user's hand; a click's press is
   // ours until its release.
   b.ourPressDown = !rePress;
-  return rePress && !userHolds;
+  return rePress;
 }
 
 }  // namespace pressomat::win32

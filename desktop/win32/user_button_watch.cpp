@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "desktop/win32/re_press_guard.h"
+
 namespace pressomat::win32 {
 namespace {
 
@@ -35,19 +37,36 @@ void noteButton(Slot slot, bool down) {
   if (userButtonListener != nullptr && *userButtonListener) (*userButtonListener)();
 }
 
+struct HookedButton {
+  Slot slot;
+  bool press;
+};
+
+HookedButton buttonOfMessage(WPARAM message) {
+  switch (message) {
+    case WM_LBUTTONDOWN: return {slotLeft, true};
+    case WM_LBUTTONUP: return {slotLeft, false};
+    case WM_MBUTTONDOWN: return {slotMiddle, true};
+    case WM_MBUTTONUP: return {slotMiddle, false};
+    case WM_RBUTTONDOWN: return {slotRight, true};
+    case WM_RBUTTONUP: return {slotRight, false};
+    default: return {slotNone, false};
+  }
+}
+
+// Called in input order for the user's events and ours alike, so the hand
+// it has followed is the hand at the moment each event takes effect.
 LRESULT CALLBACK onLowLevelMouse(int code, WPARAM message, LPARAM data) {
   if (code == HC_ACTION) {
     const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
-    if ((event->flags & LLMHF_INJECTED) == 0) {
-      switch (message) {
-        case WM_LBUTTONDOWN: noteButton(slotLeft, true); break;
-        case WM_LBUTTONUP: noteButton(slotLeft, false); break;
-        case WM_MBUTTONDOWN: noteButton(slotMiddle, true); break;
-        case WM_MBUTTONUP: noteButton(slotMiddle, false); break;
-        case WM_RBUTTONDOWN: noteButton(slotRight, true); break;
-        case WM_RBUTTONUP: noteButton(slotRight, false); break;
-        default: break;
-      }
+    const HookedButton button = buttonOfMessage(message);
+    const bool injected = (event->flags & LLMHF_INJECTED) != 0;
+    if (button.slot != slotNone) {
+      if (!injected) noteButton(button.slot, button.press);
+      const bool userHolds = userButtons[static_cast<std::size_t>(button.slot)].down;
+      // A re-click of ours that the user's release overtook: dropped here,
+      // before any window sees it.
+      if (holdsBack(injected, event->dwExtraInfo, userHolds)) return 1;
     }
   }
   return CallNextHookEx(nullptr, code, message, data);

@@ -1,7 +1,9 @@
 // Follows the user's own mouse buttons through a low-level mouse hook that
 // skips injected events. The system's key state cannot tell our synthetic
 // release/press from the user's hand, so a button we re-press would read as
-// still held after the user let it go; this watch reads only the hand.
+// still held after the user let it go; this watch reads only the hand. Its
+// hook also holds back a re-click of ours that the user's release overtook
+// (RePressGuard).
 //
 // A low-level mouse hook makes every mouse event of the desktop, moves
 // included, wait for this process, so it is installed only while the

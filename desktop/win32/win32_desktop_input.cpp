@@ -1,6 +1,7 @@
 #include "desktop/win32/win32_desktop_input.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
 
 #include "desktop/win32/wide_text.h"
@@ -10,19 +11,17 @@ namespace {
 
 struct ButtonEvent {
   std::size_t slot;
-  std::int32_t virtualKey;
   bool press;
-  std::int32_t releaseFlag;
 };
 
 std::optional<ButtonEvent> buttonEventOf(std::int32_t flag) {
   switch (flag) {
-    case mouse_flag::kLeftDown: return ButtonEvent{0, vk::kLButton, true, mouse_flag::kLeftUp};
-    case mouse_flag::kLeftUp: return ButtonEvent{0, vk::kLButton, false, mouse_flag::kLeftUp};
-    case mouse_flag::kMiddleDown: return ButtonEvent{1, vk::kMButton, true, mouse_flag::kMiddleUp};
-    case mouse_flag::kMiddleUp: return ButtonEvent{1, vk::kMButton, false, mouse_flag::kMiddleUp};
-    case mouse_flag::kRightDown: return ButtonEvent{2, vk::kRButton, true, mouse_flag::kRightUp};
-    case mouse_flag::kRightUp: return ButtonEvent{2, vk::kRButton, false, mouse_flag::kRightUp};
+    case mouse_flag::kLeftDown: return ButtonEvent{0, true};
+    case mouse_flag::kLeftUp: return ButtonEvent{0, false};
+    case mouse_flag::kMiddleDown: return ButtonEvent{1, true};
+    case mouse_flag::kMiddleUp: return ButtonEvent{1, false};
+    case mouse_flag::kRightDown: return ButtonEvent{2, true};
+    case mouse_flag::kRightUp: return ButtonEvent{2, false};
     default: return std::nullopt;
   }
 }
@@ -43,20 +42,16 @@ std::optional<ScreenPoint> Win32DesktopInput::GetCursorPos() {
 
 bool Win32DesktopInput::mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy,
                                     std::int32_t data, std::uintptr_t extraInfo) {
+  std::uintptr_t info = extraInfo;
+  if (const std::optional<ButtonEvent> event = buttonEventOf(flags)) {
+    const bool reClicks =
+        event->press ? rePresses_.pressed(event->slot) : rePresses_.released(event->slot);
+    // Only the hook can hold a re-click back; without it the user's hand is
+    // unknown, and the re-click goes as it is.
+    if (reClicks && userButtons_.active()) info = kReClickTag;
+  }
   ::mouse_event(static_cast<DWORD>(flags), static_cast<DWORD>(dx), static_cast<DWORD>(dy),
-                static_cast<DWORD>(data), static_cast<ULONG_PTR>(extraInfo));
-  const std::optional<ButtonEvent> event = buttonEventOf(flags);
-  if (!event) return true;
-  if (!event->press) {
-    rePresses_.released(event->slot);
-    return true;
-  }
-  // Without the hook the user's hand is unknown: a re-press is left alone.
-  const bool userHolds = !userButtons_.active() || userButtons_.held(event->virtualKey);
-  if (rePresses_.pressedNeedsRelease(event->slot, userHolds)) {
-    ::mouse_event(static_cast<DWORD>(event->releaseFlag), static_cast<DWORD>(dx),
-                  static_cast<DWORD>(dy), 0, 0);
-  }
+                static_cast<DWORD>(data), static_cast<ULONG_PTR>(info));
   return true;
 }
 

@@ -25,13 +25,14 @@ class Win32DesktopInput final : public DesktopInput {
   void watchUserButtons(bool on);
   // Hears each of the user's button events while watched, on another
   // thread. Set it before the first watch.
-  void onUserButton(std::function<void()> listener) { userButtons_.onUserButton(std::move(listener)); }
+  void onUserButton(std::function<void()> listener) {
+    userButtons_.onUserButton(std::move(listener));
+  }
 
  private:
   UserButtonWatch userButtons_;
-  // A re-press of a button the user let go of meanwhile is ended at once.
-  // The hook sees the user's release before the system does, so a release
-  // it has not seen yet comes after our press.
+  // Tells a re-click's events, which the hook holds back once the user has
+  // let go of the button.
   RePressGuard rePresses_;
 };
 

@@ -163,6 +163,7 @@ LRESULT MainWindowView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: onPaint(); return 0;
     case WM_SIZE: onSize(wParam); return 0;
     case WM_ACTIVATE: onActivate(LOWORD(wParam), HIWORD(wParam) != 0); return 0;
+    case WM_SETFOCUS: onSetFocus(); return 0;
     case WM_DPICHANGED:
       onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
@@ -304,6 +305,18 @@ void MainWindowView::onActivate(WORD how, bool minimised) {
     return;
   }
   if (minimised) return;
+  restoreFocus();
+}
+
+// The window itself gets the focus when it is activated minimised and then
+// restored, or when another program gives it the focus: as a dialog does, it
+// passes the focus on to its control, or no key would reach one.
+void MainWindowView::onSetFocus() {
+  if (IsIconic(window_)) return;
+  restoreFocus();
+}
+
+void MainWindowView::restoreFocus() {
   HWND focus = controls_.handleOf(focusToRestore(model_, focusOnDeactivate_));
   if (focus != nullptr) SetFocus(focus);
 }

@@ -58,6 +58,8 @@ class MainWindowView final {
   void onPaint();
   void onSize(WPARAM kind);
   void onActivate(WORD how, bool minimised);
+  void onSetFocus();
+  void restoreFocus();
   void onDpiChanged(unsigned dpi, const RECT& suggested);
   void onEndSession(bool ending);
   void onClose();

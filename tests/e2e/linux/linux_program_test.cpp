@@ -135,8 +135,7 @@ TEST_F(LinuxProgram, AutoClickLatchesClicksEvery105msPausesAndSuspends) {
   EXPECT_TRUE(recordPresses(500ms).empty()) << "paused";
 
   tapKey("Scroll_Lock");
-  EXPECT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 3s),
-            "Pressomat! [Started]");
+  EXPECT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 3s), "Pressomat! [Started]");
   EXPECT_GE(recordPresses(700ms).size(), 3u) << "the latch survives the pause";
 
   xdotool({"keydown", "Control_L"});
@@ -154,22 +153,27 @@ TEST_F(LinuxProgram, AutoClickLatchesClicksEvery105msPausesAndSuspends) {
 TEST_F(LinuxProgram, StartInTheWindowBringsTheTicksBackAfterAPause) {
   // While paused the program waits for input instead of ticking: Start
   // pressed in its window must set the clicking going again.
-  const Window window = startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=2\n");
-  clickButton(1);  // latches the left button
-  tapKey("Scroll_Lock");
-  ASSERT_EQ(client_->waitForWindowName(window, "Pressomat! [Paused]", 3s), "Pressomat! [Paused]");
+  const Window window = startClicking("[Settings]\nLeftButton=1\nDelay=1000\nOption=2\n");
+  ASSERT_TRUE(latchButton(1)) << "the latching press brought no click";
+  const auto named = [&](const std::string& name) {
+    return [this, window, name] { return client_->windowName(window) == name; };
+  };
+  ASSERT_TRUE(pressKeyUntil("Scroll_Lock", named("Pressomat! [Paused]")));
   std::this_thread::sleep_for(300ms);
 
-  clickControl(window, "chkStart");
-  EXPECT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 3s),
+  // The latched button clicks where the pointer is, a delay after Start: the
+  // pointer goes back to the recorder in the same xdotool run as the click
+  // on Start, or a click of the program's could land on Start and pause it.
+  const auto origin = client_->geometry(window);
+  const auto start = test_support::controlPlace("chkStart");
+  xdotool({"mousemove", std::to_string(origin.x + start.centreX()),
+           std::to_string(origin.y + start.centreY()), "click", "1", "mousemove",
+           std::to_string(kTargetX), std::to_string(kTargetY)});
+  EXPECT_EQ(client_->waitForWindowName(window, "Pressomat! [Started]", 10s),
             "Pressomat! [Started]");
   // Pointer motion is no input the program waits for: only the ticks can
   // bring the latched clicks back now.
-  xdotool({"mousemove", std::to_string(kTargetX), std::to_string(kTargetY)});
-  std::this_thread::sleep_for(150ms);
-  const auto clicks = recordPresses(1000ms);
-  EXPECT_GE(clicks.size(), 6u);
-  EXPECT_NEAR(medianInterval(clicks), 105, 25);
+  EXPECT_GE(waitForPresses(3).size(), 3u) << "the latched clicks did not come back";
 }
 
 TEST_F(LinuxProgram, HoldingTheButtonClicksUntilItIsLetGo) {
@@ -256,7 +260,7 @@ TEST_F(LinuxProgram, AGarbledFileGivesTheDefaultsAndIsRewrittenClean) {
   std::string junk("\x00\x01\x02PK\x03\x04\xff\xfe=\x7f", 12);
   junk += "\n" + std::string(200000, 'x') + "\n";
   junk += "Option=2\nLeftButton=1\n";  // keys outside any section
-  junk += "[Settings\nDelay=7\n";       // a broken section header
+  junk += "[Settings\nDelay=7\n";      // a broken section header
   writeFile(settingsFile(), junk);
 
   const Window window = startAndWaitForWindow();

@@ -137,6 +137,44 @@ void LinuxProgramFixture::clickButton(int button) {
   xdotool({"mouseup", std::to_string(button)});
 }
 
+bool LinuxProgramFixture::latchButton(int button, std::chrono::milliseconds limit) {
+  client_->clearRecorded();
+  xdotool({"mousedown", std::to_string(button)});
+  // Only the program releases the button while the user holds it.
+  const bool clicked = eventually(
+      [&] {
+        client_->record(20ms);
+        for (const ButtonEvent& e : client_->recorded())
+          if (!e.press && e.button == static_cast<unsigned int>(button)) return true;
+        return false;
+      },
+      limit);
+  xdotool({"mouseup", std::to_string(button)});
+  return clicked;
+}
+
+bool LinuxProgramFixture::pressKeyUntil(const std::string& key, const std::function<bool()>& seen,
+                                        std::chrono::milliseconds limit) {
+  xdotool({"keydown", key});
+  const bool shown = eventually(seen, limit);
+  xdotool({"keyup", key});
+  return shown;
+}
+
+std::vector<Time> LinuxProgramFixture::waitForPresses(std::size_t count,
+                                                      std::chrono::milliseconds limit) {
+  client_->clearRecorded();
+  std::vector<Time> presses;
+  eventually(
+      [&] {
+        client_->record(20ms);
+        presses = pressTimes(client_->recorded(), Button1);
+        return presses.size() >= count;
+      },
+      limit);
+  return presses;
+}
+
 void LinuxProgramFixture::pointAtRecorder() {
   if (!recorderOpen_) client_->openRecorder(kRecorderX, kRecorderY, kRecorderSize, kRecorderSize);
   recorderOpen_ = true;

@@ -74,6 +74,19 @@ class LinuxProgramFixture : public ::testing::Test {
   // A person's key press or click: held long enough for a tick to see it.
   void tapKey(const std::string& key);
   void clickButton(int button);
+  // A press the program reads by its ticks, held until it shows it took the
+  // press in, so a busy machine that holds the program up cannot make the
+  // press one that ended before a tick saw it. Each lets go either way and
+  // tells whether the program showed it.
+  // Auto-Click On/Off: held until the program clicks the button while the
+  // user still holds it, as a latching press makes it do at once.
+  bool latchButton(int button, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Held until `seen` holds.
+  bool pressKeyUntil(const std::string& key, const std::function<bool()>& seen,
+                     std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Records until `count` presses of the left button came, at most `limit`.
+  std::vector<Time> waitForPresses(std::size_t count,
+                                   std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Opens the recording window, once, and moves the pointer onto it.
   void pointAtRecorder();
   // Clicks the middle of the control the layout names `control`.

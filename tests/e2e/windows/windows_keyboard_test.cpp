@@ -99,6 +99,37 @@ TEST(WindowsKeyboard, TabWalksTheDesignedOrderAndTheChoicesMadeByKeysAreSaved) {
   EXPECT_EQ(*settings, expected);
 }
 
+// Restored from minimised, the window itself is given the focus; it passes
+// it on to a control, or no key would reach one.
+TEST(WindowsKeyboard, RestoredFromMinimisedAControlHasTheFocus) {
+  WineSession session;
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "1000"}, {"Option", "2"}});
+  session.startProgram();
+  const auto started = [](const ProbedWindow& w) {
+    return w.caption == "Pressomat! [Started]" && w.iconic;
+  };
+  ASSERT_TRUE(started(session.waitForWindow(started))) << "it did not start minimised";
+  ASSERT_TRUE(session.requestRestore());
+  const ProbedWindow window = session.waitForWindow(
+      [](const ProbedWindow& w) { return isOpen(w) && !w.iconic && !w.focusClass.empty(); });
+  ASSERT_FALSE(window.iconic) << "it was not restored";
+  EXPECT_EQ(focused(window), "Left Click") << "the first control, as none was left";
+}
+
+// Given the focus itself, the window passes it on to its control, as a
+// dialog does, or no key would reach one.
+TEST(WindowsKeyboard, TheFocusGivenToTheWindowGoesOnToItsControl) {
+  WineSession session;
+  session.startProgram();
+  const ProbedWindow opened = session.waitForWindow(isOpen);
+  ASSERT_TRUE(isOpen(opened)) << "the window did not open";
+  ASSERT_EQ(focused(opened), "Left Click");
+  ASSERT_TRUE(session.focusMainWindow());
+  const ProbedWindow window =
+      session.waitForWindow([](const ProbedWindow& w) { return !w.focusClass.empty(); }, 10s);
+  EXPECT_EQ(focused(window), "Left Click") << "the window kept the focus to itself";
+}
+
 // Start minimises the window, so a quick pair on it can only be a pause and
 // a start: while running, restored.
 TEST(WindowsKeyboard, AQuickDoubleClickOnStartPausesAndStartsAgain) {

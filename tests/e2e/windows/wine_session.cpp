@@ -1,5 +1,6 @@
 #include "tests/e2e/windows/wine_session.h"
 
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,11 +35,6 @@ Environment wineEnvironment() {
   if (wineLoader().front() == '/') environment["WINELOADER"] = wineLoader();
   return environment;
 }
-
-struct RecordedEvent {
-  ButtonEvent event;
-  EventSource source;
-};
 
 // A recorder line, "<ms> <L|M|R> <D|U> <I|H|?>"; nullopt for any other line.
 std::optional<RecordedEvent> recorderEvent(const std::string& line) {
@@ -160,6 +156,21 @@ const ProbedControl* ProbedWindow::control(const std::string& text) const {
   return nullptr;
 }
 
+// A key the test holds until the program shows it took it in may be held
+// for seconds on a busy machine; the server's repeat would make that a train
+// of presses, each of which Wine hands on as a new one. (The server runs
+// with -noreset, so the setting outlives this connection.)
+namespace {
+void turnKeyRepeatOff(const std::string& display) {
+  Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) throw std::runtime_error("cannot open " + display);
+  XKeyboardControl control{};
+  control.auto_repeat_mode = AutoRepeatModeOff;
+  XChangeKeyboardControl(connection, KBAutoRepeatMode, &control);
+  XCloseDisplay(connection);
+}
+}  // namespace
+
 WineSession::WineSession(WineFonts fonts) : directory_(makeTemporaryDirectory()) {
   const std::string prefix = directory_ + "/prefix";
   const RunResult copy = runToEnd({"cp", "-a", templatePrefix(), prefix}, environmentWith({}), 60s);
@@ -168,6 +179,7 @@ WineSession::WineSession(WineFonts fonts) : directory_(makeTemporaryDirectory())
     for (const fs::path& font : wineFonts())
       fs::remove(fs::path(prefixFontsFolder(prefix)) / font.filename());
   }
+  turnKeyRepeatOff(display_.display());
   Environment changes = wineEnvironment();
   changes["WINEPREFIX"] = prefix;
   changes["DISPLAY"] = display_.display();
@@ -214,7 +226,8 @@ void WineSession::startRecorder(int left, int top, int width, int height) {
                                windowsPath(file("clicks.txt")), std::to_string(left),
                                std::to_string(top), std::to_string(width), std::to_string(height)},
       environment_, inBackground(file("recorder.log"))));
-  const auto deadline = std::chrono::steady_clock::now() + stretched(30s);
+  // Wine may take a minute to start a program on a busy machine.
+  const auto deadline = std::chrono::steady_clock::now() + stretched(90s);
   while (std::chrono::steady_clock::now() < deadline) {
     std::ifstream events(file("clicks.txt"));
     std::string first;
@@ -232,6 +245,16 @@ std::vector<ButtonEvent> WineSession::recorderEvents(EventSource source) const {
     const auto recorded = recorderEvent(line);
     if (recorded && (source == EventSource::any || recorded->source == source))
       events.push_back(recorded->event);
+  }
+  return events;
+}
+
+std::vector<RecordedEvent> WineSession::recorderStream() const {
+  std::vector<RecordedEvent> events;
+  std::ifstream lines(file("clicks.txt"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (const auto recorded = recorderEvent(line)) events.push_back(*recorded);
   }
   return events;
 }
@@ -363,6 +386,12 @@ std::optional<std::string> WineSession::answerMessageBox() {
 bool WineSession::makeSettingsKeyVolatile() {
   const RunResult probe =
       wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "volatile-key"});
+  return probe.exitCode == 0;
+}
+
+bool WineSession::focusMainWindow() {
+  const RunResult probe =
+      wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "focus-window"});
   return probe.exitCode == 0;
 }
 

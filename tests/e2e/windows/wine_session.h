@@ -69,6 +69,11 @@ using Settings = std::map<std::string, std::string>;
 // SendInput) or the user's hand (xdotool's, through the X server).
 enum class EventSource { any, program, user };
 
+struct RecordedEvent {
+  ButtonEvent event;
+  EventSource source;
+};
+
 class WineSession {
  public:
   explicit WineSession(WineFonts fonts = WineFonts::installed);
@@ -91,6 +96,8 @@ class WineSession {
   void startRecorder(int left, int top, int width, int height);
   // What the recorder saw so far from `source`, in order.
   std::vector<ButtonEvent> recorderEvents(EventSource source = EventSource::any) const;
+  // Everything the recorder saw so far, in order, with who made each.
+  std::vector<RecordedEvent> recorderStream() const;
   // The recorder's events once no more have arrived for `quiet` (at most
   // `limit`): a busy machine may deliver clicks well after they were sent.
   std::vector<ButtonEvent> settledRecorderEvents(std::chrono::milliseconds quiet = 1s,
@@ -111,6 +118,8 @@ class WineSession {
   bool requestClose();
   // Restores the window from minimised, as a click on its taskbar button.
   bool requestRestore();
+  // Gives the keyboard focus to the main window itself, not to a control.
+  bool focusMainWindow();
   std::optional<bool> leftButtonDown();
   // The text of the program's message box, which it then closes; nullopt
   // when none is open.

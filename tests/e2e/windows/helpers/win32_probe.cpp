@@ -10,6 +10,8 @@
 //                               closes it
 //   win32_probe volatile-key    makes the program's registry key volatile,
 //                               so no lasting value can be written under it
+//   win32_probe focus-window    gives the keyboard focus to the main window
+//                               itself, as a program sharing its input may
 // Prints key=value lines on standard output.
 #include <windows.h>
 #include <shellapi.h>
@@ -207,6 +209,15 @@ int main() {
   if (command == L"restore") {
     HWND main = FindWindowW(kMainClass, nullptr);
     result = main != nullptr && PostMessageW(main, WM_SYSCOMMAND, SC_RESTORE, 0) ? 0 : 1;
+  }
+  if (command == L"focus-window") {
+    HWND main = FindWindowW(kMainClass, nullptr);
+    const DWORD programThread = main != nullptr ? GetWindowThreadProcessId(main, nullptr) : 0;
+    // SetFocus works only for a window of a thread that shares our input.
+    const bool attached =
+        programThread != 0 && AttachThreadInput(GetCurrentThreadId(), programThread, TRUE);
+    result = attached && SetFocus(main) != nullptr ? 0 : 1;
+    if (attached) AttachThreadInput(GetCurrentThreadId(), programThread, FALSE);
   }
   if (command == L"close") {
     HWND main = FindWindowW(kMainClass, nullptr);
