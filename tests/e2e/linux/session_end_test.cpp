@@ -84,7 +84,7 @@ TEST_F(SessionEnd, AnXServerLostWhileTheWindowIsBuiltLeavesTheStoredChoicesAlone
   startProgram({"env", std::string("LD_PRELOAD=") + PRESSOMAT_X_CONNECTION_BREAKER},
                stderrFile().string());
   EXPECT_EQ(program().waitFor(15s), 1);
-  EXPECT_EQ(readFile(stderrFile()), "Pressomat!: lost the connection to the X display; ending.\n")
+  EXPECT_EQ(readFile(stderrFile()), "pressomat: lost the connection to the X display; ending.\n")
       << "the program's own handler saw the loss";
   EXPECT_EQ(readFile(settingsFile()), stored);
   EXPECT_EQ(client_->windowsOfClass(kProgramClass).size(), 0u) << "no window was shown";
