@@ -118,10 +118,9 @@ Fl_Widget* FltkView::makeLabel(const Control& c) {
 
 Fl_Widget* FltkView::makePushCheckBox(const Control& c) {
   const PixelRect p = pixelRect(c.left, c.top, c.width, c.height, dpi_);
-  auto* button = new PushCheckBox(p.left, p.top, p.width, p.height);
+  auto* button = new PushCheckBox(p.left, p.top, p.width, p.height, dpi_);
   if (c.model == ControlId::chkStart) {
     chkStart_ = button;
-    button->selection_color(toFlColor(c.back));  // the face stays white pressed in
   } else {
     chkButton_[element(c)] = button;
   }

@@ -3,6 +3,8 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
+
 #include "main_window/screen_units.h"
 
 namespace pressomat::fltk_view {
@@ -16,11 +18,62 @@ void ShapeBox::draw() {
 
 void PushCheckBox::draw() {
   const bool down = value() != 0;
-  // fl_draw_box, unlike Fl_Widget::draw_box, does not dim the face.
-  fl_draw_box(down ? fl_down(box()) : box(), x(), y(), w(), h(),
-              down ? selection_color() : color());
-  draw_label();
-  if (Fl::focus() == this) draw_focus();
+  const int line = scaleFromDesign(1, dpi_);
+  drawEdge(down, line);
+  drawFace(down, line);
+  // Pressed in, the caption moves with the face. draw_label, unlike
+  // fl_draw, dims it when disabled.
+  const int shift = down ? line : 0;
+  draw_label(x() + shift, y() + shift, w(), h());
+  if (Fl::focus() == this)
+    draw_focus(FL_NO_BOX, x() + 3 * line, y() + 3 * line, w() - 6 * line, h() - 6 * line);
+}
+
+namespace {
+
+// One ring of an edge, `line` pixels wide, `inset` pixels in from the
+// rectangle's border: `topLeft` over the top and left sides, `bottomRight`
+// over the bottom and right ones, as Windows lights a button from above left.
+void drawRing(int X, int Y, int W, int H, int inset, int line, Fl_Color topLeft,
+              Fl_Color bottomRight) {
+  for (int d = inset; d < inset + line; ++d) {
+    fl_color(topLeft);
+    fl_xyline(X + d, Y + d, X + W - 2 - d);
+    fl_yxline(X + d, Y + d, Y + H - 2 - d);
+    fl_color(bottomRight);
+    fl_xyline(X + d, Y + H - 1 - d, X + W - 1 - d);
+    fl_yxline(X + W - 1 - d, Y + d, Y + H - 1 - d);
+  }
+}
+
+}  // namespace
+
+void PushCheckBox::drawEdge(bool down, int line) const {
+  // Windows' classic 3-D colours around the face colour.
+  const Fl_Color highlight = FL_WHITE, light = color(), shadow = fl_rgb_color(128, 128, 128);
+  const Fl_Color darkShadow = FL_BLACK;
+  if (down) {
+    drawRing(x(), y(), w(), h(), 0, line, shadow, highlight);
+    drawRing(x(), y(), w(), h(), line, line, darkShadow, light);
+  } else {
+    drawRing(x(), y(), w(), h(), 0, line, light, darkShadow);
+    drawRing(x(), y(), w(), h(), line, line, highlight, shadow);
+  }
+}
+
+void PushCheckBox::drawFace(bool down, int line) const {
+  const int X = x() + 2 * line, Y = y() + 2 * line, W = w() - 4 * line, H = h() - 4 * line;
+  fl_rectf(X, Y, W, H, color());
+  if (!down) return;
+  // A checkerboard of white cells, one design pixel each, so that the
+  // choice shows even where the face is the colour of the window.
+  fl_color(FL_WHITE);
+  for (int row = 0; row * line < H; ++row) {
+    for (int col = row % 2; col * line < W; col += 2) {
+      fl_rectf(X + col * line, Y + row * line, std::min(line, W - col * line),
+               std::min(line, H - row * line));
+    }
+  }
 }
 
 TextLabel::TextLabel(int x, int y, int w, int h, LabelLook look) : Fl_Box(x, y, w, h), look_(look) {

@@ -46,12 +46,20 @@ class WindowKeyed : public Base {
 using TickBox = WindowKeyed<Fl_Check_Button>;
 using OptionCircle = WindowKeyed<Fl_Round_Button>;
 
-// A check box in push-button look: pressed in while checked. Its face keeps
-// its colour when disabled; only the caption dims.
+// A check box in push-button look, its edge two design pixels wide at `dpi`.
+// Checked, it is pressed in the way Windows shows a push-like check box: a
+// sunken edge, a face dithered with white, the caption one design pixel
+// lower right. Its face keeps its colour when disabled; only the caption
+// dims.
 class PushCheckBox final : public WindowKeyed<Fl_Toggle_Button> {
  public:
-  PushCheckBox(int x, int y, int w, int h) : WindowKeyed(x, y, w, h) {}
+  PushCheckBox(int x, int y, int w, int h, unsigned dpi) : WindowKeyed(x, y, w, h), dpi_(dpi) {}
   void draw() override;
+
+ private:
+  void drawEdge(bool down, int line) const;
+  void drawFace(bool down, int line) const;
+  unsigned dpi_;
 };
 
 struct LabelLook {

@@ -181,9 +181,10 @@ void LinuxProgramFixture::pointAtRecorder() {
   xdotool({"mousemove", std::to_string(kTargetX), std::to_string(kTargetY)});
 }
 
-void LinuxProgramFixture::clickControl(Window window, std::string_view control, int clicks) {
+void LinuxProgramFixture::clickControl(Window window, std::string_view control, int clicks,
+                                       unsigned dpi) {
   const auto origin = client_->geometry(window);
-  const auto place = test_support::controlPlace(control);
+  const auto place = test_support::controlPlace(control, dpi);
   xdotool({"mousemove", std::to_string(origin.x + place.centreX()),
            std::to_string(origin.y + place.centreY())});
   xdotool({"click", "--repeat", std::to_string(clicks), "--delay", "60", "1"});

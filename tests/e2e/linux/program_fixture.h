@@ -89,8 +89,9 @@ class LinuxProgramFixture : public ::testing::Test {
                                    std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Opens the recording window, once, and moves the pointer onto it.
   void pointAtRecorder();
-  // Clicks the middle of the control the layout names `control`.
-  void clickControl(Window window, std::string_view control, int clicks = 1);
+  // Clicks the middle of the control the layout names `control`, placed as
+  // at `dpi`.
+  void clickControl(Window window, std::string_view control, int clicks = 1, unsigned dpi = 96);
   std::vector<Time> recordPresses(std::chrono::milliseconds duration);
 
   // How many screens the test's Xvfb has; a test's constructor may ask for more.
