@@ -2,12 +2,15 @@
 
 #include <libevdev/libevdev.h>
 #include <linux/input-event-codes.h>
+#include <poll.h>
 
 #include "desktop/posix/open_address.h"
-#include "desktop/posix/sleep.h"
 
 namespace pressomat::evdev {
 namespace {
+
+// How often a copy not yet taken in is asked whether it is.
+constexpr std::chrono::milliseconds kTakeInCheck{10};
 
 struct ButtonEvent {
   std::int32_t flag;
@@ -41,6 +44,7 @@ EvdevDesktopInput::EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
   // Before the devices are opened, so that it is never one of them.
   if (mouse_) devices_.skip(mouse_->node());
   access_.devicesDenied = devices_.openAll();
+  devices_.alsoWatch(wake_.descriptor());
 }
 
 EvdevDesktopInput::~EvdevDesktopInput() { letGoOfEverything(); }
@@ -63,7 +67,11 @@ void EvdevDesktopInput::deviceEvent(const InputDevice& device, const input_event
     if (device.roles.mouseButtons) passOn = plan_.keyEvent(device.id, event.code, event.value);
   }
   if (!passOn) return;
-  if (VirtualDevice* copy = output(device.id)) copy->write(event.type, event.code, event.value);
+  VirtualDevice* copy = output(device.id);
+  if (!copy || !copy->write(event.type, event.code, event.value)) return;
+  if (event.type == EV_KEY && event.value != 2) {
+    pace_.sent(device.id, event.code, event.value != 0, ButtonPace::Clock::now());
+  }
 }
 
 void EvdevDesktopInput::deviceClosing(const InputDevice& device) {
@@ -85,6 +93,9 @@ void EvdevDesktopInput::settle() {
     }
   }
   carryOut(plan_.settle());
+  // A copy may be used soon: the grab must not wait for the user's next
+  // move, or a press made meanwhile goes past it.
+  if (!plan_.copiesWaiting().empty()) wake_.wakeIn(kTakeInCheck);
 }
 
 void EvdevDesktopInput::carryOut(const HoldGrabPlan::Steps& steps) {
@@ -93,9 +104,7 @@ void EvdevDesktopInput::carryOut(const HoldGrabPlan::Steps& steps) {
     switch (step.kind) {
       case Step::makeCopy: makeCopy(step.device); break;
       case Step::grab: grab(step.device); break;
-      case Step::release:
-        if (VirtualDevice* out = output(step.device)) sendKey(*out, step.code, false);
-        break;
+      case Step::release: sendKey(step.device, step.code, false); break;
       case Step::ungrab: devices_.grab(step.device, false); break;
       case Step::dropCopy: dropCopy(step.device); break;
     }
@@ -129,6 +138,7 @@ void EvdevDesktopInput::dropCopy(int device) {
     devices_.unskip(it->second->node());
     copies_.erase(it);
   }
+  pace_.forget(device);
 }
 
 VirtualDevice* EvdevDesktopInput::output(int id) {
@@ -137,9 +147,35 @@ VirtualDevice* EvdevDesktopInput::output(int id) {
   return it == copies_.end() ? nullptr : it->second.get();
 }
 
-bool EvdevDesktopInput::sendKey(VirtualDevice& out, int code, bool press) {
-  return out.write(EV_KEY, static_cast<std::uint16_t>(code), press ? 1 : 0) &&
-         out.write(EV_SYN, SYN_REPORT, 0);
+bool EvdevDesktopInput::sendKey(int target, int code, bool press) {
+  VirtualDevice* out = output(target);
+  if (!out) return false;
+  // libinput wants a press and its release in frames of their own.
+  const bool sent = out->write(EV_KEY, static_cast<std::uint16_t>(code), press ? 1 : 0) &&
+                    out->write(EV_SYN, SYN_REPORT, 0);
+  if (sent) pace_.sent(target, code, press, ButtonPace::Clock::now());
+  return sent;
+}
+
+void EvdevDesktopInput::readUntil(ButtonPace::Clock::time_point until) {
+  for (;;) {
+    devices_.readAll();
+    const auto left = until - ButtonPace::Clock::now();
+    if (left <= ButtonPace::Clock::duration::zero()) return;
+    pollfd ready{devices_.descriptor(), POLLIN, 0};
+    poll(&ready, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  }
+}
+
+int EvdevDesktopInput::awaitPressTurn(int code) {
+  // What is read while waiting may change the output (the mouse unplugged),
+  // and with it the pace.
+  for (;;) {
+    const int target = plan_.outputFor(code);
+    const auto due = pace_.pressDue(target, code);
+    if (ButtonPace::Clock::now() >= due) return target;
+    readUntil(due);
+  }
 }
 
 void EvdevDesktopInput::processEvents() {
@@ -172,12 +208,12 @@ bool EvdevDesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std
                                     std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
   for (const ButtonEvent& e : kButtonEvents) {
     if (e.flag != flags) continue;
-    const int target = plan_.outputFor(e.code);
+    const int target = e.press ? awaitPressTurn(e.code) : plan_.outputFor(e.code);
     VirtualDevice* out = output(target);
     if (!out) return false;
     // Only the first click can come before the desktop has the mouse.
     if (target == HoldGrabPlan::kVirtualMouse) out->waitUntilTakenIn();
-    if (!sendKey(*out, e.code, e.press)) return false;
+    if (!sendKey(target, e.code, e.press)) return false;
     plan_.sent(target, e.code, e.press);
     return true;
   }
@@ -185,7 +221,12 @@ bool EvdevDesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std
 }
 
 bool EvdevDesktopInput::Sleep(std::int32_t milliseconds) {
-  return posix::sleepMilliseconds(milliseconds);
+  if (milliseconds < 0) return false;
+  // The engine sleeps inside a doubled re-click: a grabbed mouse must keep
+  // moving meanwhile, and its events must not pile up until the kernel
+  // drops them.
+  readUntil(ButtonPace::Clock::now() + std::chrono::milliseconds(milliseconds));
+  return true;
 }
 
 bool EvdevDesktopInput::ShellExecuteA(const std::string& file, std::int32_t /*showCommand*/) {

@@ -5,7 +5,10 @@
 //
 // Our own devices are never read, so our clicks never count as the user's.
 // In hold mode each physical mouse is grabbed and passed on through a copy
-// of it (see HoldGrabPlan).
+// of it (see HoldGrabPlan). Our presses keep the pace the compositor's
+// debouncing lets through (see ButtonPace); while a press waits for it, and
+// while the engine sleeps, the devices are still read and a grabbed mouse
+// is still passed on.
 #pragma once
 
 #include <functional>
@@ -14,10 +17,12 @@
 #include <string>
 
 #include "desktop/evdev/access_report.h"
+#include "desktop/evdev/button_pace.h"
 #include "desktop/evdev/hold_grab_plan.h"
 #include "desktop/evdev/input_devices.h"
 #include "desktop/evdev/user_input_state.h"
 #include "desktop/evdev/virtual_device.h"
+#include "desktop/evdev/wake_timer.h"
 #include "desktop/posix/desktop_backend.h"
 
 namespace pressomat::evdev {
@@ -64,7 +69,11 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   void grab(int device);
   void dropCopy(int device);
   VirtualDevice* output(int id);
-  bool sendKey(VirtualDevice& output, int code, bool press);
+  bool sendKey(int output, int code, bool press);
+  // Reads and passes on the devices' events as they come until `until`.
+  void readUntil(ButtonPace::Clock::time_point until);
+  // The output a press of `code` goes through, once the pace lets it.
+  int awaitPressTurn(int code);
 
   std::unique_ptr<VirtualDeviceMaker> maker_;
   std::unique_ptr<VirtualDevice> mouse_;
@@ -72,6 +81,8 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   UserInputState state_;
   HoldGrabPlan plan_;
   AccessReport access_;
+  ButtonPace pace_;
+  WakeTimer wake_;
   bool inputChanged_ = false;
   std::function<void()> onInput_;
   // Last: its destructor tells us of every device it closes.

@@ -18,6 +18,7 @@ namespace {
 
 // epoll's tag for the inotify descriptor; devices have ids from 1.
 constexpr std::uint64_t kChangesTag = 0;
+constexpr std::uint64_t kAlsoWatchedTag = UINT64_MAX;
 
 bool isEventNode(const std::string& name) { return name.rfind("event", 0) == 0; }
 
@@ -34,8 +35,10 @@ std::string leafOf(const std::string& folder) {
 }  // namespace
 
 InputDevices::InputDevices(std::string folder, InputDeviceListener& listener)
-    : folder_(std::move(folder)), listener_(listener),
-      epoll_(epoll_create1(EPOLL_CLOEXEC)), inotify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    : folder_(std::move(folder)),
+      listener_(listener),
+      epoll_(epoll_create1(EPOLL_CLOEXEC)),
+      inotify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
   if (epoll_ < 0 || inotify_ < 0) {
     const int error = errno;
     if (epoll_ >= 0) ::close(epoll_);
@@ -104,7 +107,8 @@ int InputDevices::open(const std::string& name) {
   watch.events = EPOLLIN;
   watch.data.u64 = static_cast<std::uint64_t>(id);
   epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &watch);
-  const InputDevice& opened = devices_.emplace(id, InputDevice{id, node, fd, device, roles}).first->second;
+  const InputDevice& opened =
+      devices_.emplace(id, InputDevice{id, node, fd, device, roles}).first->second;
   listener_.deviceOpened(opened);
   // Events that came before we watched it.
   readDevice(id);
@@ -139,10 +143,27 @@ void InputDevices::readAll() {
       const std::uint64_t tag = ready[static_cast<std::size_t>(i)].data.u64;
       if (tag == kChangesTag) {
         readChanges();
+      } else if (tag == kAlsoWatchedTag) {
+        drainAlsoWatched();
       } else {
         readDevice(static_cast<int>(tag));
       }
     }
+  }
+}
+
+void InputDevices::alsoWatch(int fd) {
+  epoll_event watch{};
+  watch.events = EPOLLIN;
+  watch.data.u64 = kAlsoWatchedTag;
+  alsoWatched_ = fd;
+  epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &watch);
+}
+
+void InputDevices::drainAlsoWatched() {
+  // Non-blocking, as a timerfd made with TFD_NONBLOCK is.
+  std::uint64_t expirations;
+  while (read(alsoWatched_, &expirations, sizeof expirations) > 0) {
   }
 }
 

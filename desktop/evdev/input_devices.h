@@ -53,6 +53,9 @@ class InputDevices {
   void readAll();
   // Whether something waits to be read.
   bool somethingWaits() const;
+  // Makes `fd` wake the descriptor too; readAll() reads what it gives and
+  // drops it. For a timer the owner needs to be called by.
+  void alsoWatch(int fd);
 
   // Our own devices' nodes: never read.
   void skip(const std::string& node);
@@ -72,6 +75,7 @@ class InputDevices {
   void closeAll();
   void readDevice(int id);
   void readChanges();
+  void drainAlsoWatched();
   std::map<int, InputDevice>::iterator byNode(const std::string& node);
 
   std::string folder_;
@@ -80,6 +84,7 @@ class InputDevices {
   int inotify_;
   int folderWatch_ = -1;
   int parentWatch_ = -1;
+  int alsoWatched_ = -1;
   int nextId_ = 1;
   std::map<int, InputDevice> devices_;
   std::set<std::string> skipped_;
