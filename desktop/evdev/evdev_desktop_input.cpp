@@ -4,6 +4,8 @@
 #include <linux/input-event-codes.h>
 #include <poll.h>
 
+#include <algorithm>
+
 #include "desktop/posix/open_address.h"
 
 namespace pressomat::evdev {
@@ -87,6 +89,7 @@ void EvdevDesktopInput::catchUp() {
 }
 
 void EvdevDesktopInput::settle() {
+  sendHeldBack();
   for (int device : plan_.copiesWaiting()) {
     if (const auto it = copies_.find(device); it != copies_.end() && it->second->takenIn()) {
       plan_.copyTakenIn(device);
@@ -189,7 +192,11 @@ void EvdevDesktopInput::setClickWhileHeldButtons(const std::vector<int>& logical
   settle();
 }
 
-void EvdevDesktopInput::letGoOfEverything() { carryOut(plan_.end()); }
+void EvdevDesktopInput::letGoOfEverything() {
+  // Nothing of ours is down for what was held back: it is dropped.
+  heldBack_.clear();
+  carryOut(plan_.end());
+}
 
 std::optional<KeyState> EvdevDesktopInput::GetAsyncKeyState(std::int32_t virtualKey) {
   // The events that wait first, so the tick sees the keys as they are now.
@@ -208,16 +215,48 @@ bool EvdevDesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std
                                     std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
   for (const ButtonEvent& e : kButtonEvents) {
     if (e.flag != flags) continue;
-    const int target = e.press ? awaitPressTurn(e.code) : plan_.outputFor(e.code);
-    VirtualDevice* out = output(target);
-    if (!out) return false;
-    // Only the first click can come before the desktop has the mouse.
-    if (target == HoldGrabPlan::kVirtualMouse) out->waitUntilTakenIn();
-    if (!sendKey(target, e.code, e.press)) return false;
-    plan_.sent(target, e.code, e.press);
-    return true;
+    Sent sent = Sent::heldBack;
+    if (!holdsBack(e.code)) sent = sendButton(e.code, e.press);
+    if (sent == Sent::heldBack) heldBack_.push_back({e.code, e.press});
+    return sent != Sent::failed;
   }
   return false;
+}
+
+EvdevDesktopInput::Sent EvdevDesktopInput::sendButton(int code, bool press) {
+  const auto userHoldsItAlone = [&] {
+    return plan_.outputFor(code) == HoldGrabPlan::kVirtualMouse && plan_.userHolds(code);
+  };
+  if (userHoldsItAlone()) return Sent::heldBack;
+  const int target = press ? awaitPressTurn(code) : plan_.outputFor(code);
+  // The wait read the devices: the user may have pressed it meanwhile.
+  if (userHoldsItAlone()) return Sent::heldBack;
+  VirtualDevice* out = output(target);
+  if (!out) return Sent::failed;
+  // Only the first click can come before the desktop has the mouse.
+  if (target == HoldGrabPlan::kVirtualMouse) out->waitUntilTakenIn();
+  if (!sendKey(target, code, press)) return Sent::failed;
+  plan_.sent(target, code, press);
+  return Sent::sent;
+}
+
+bool EvdevDesktopInput::holdsBack(int code) const {
+  return std::any_of(heldBack_.begin(), heldBack_.end(),
+                     [code](const HeldBack& e) { return e.code == code; });
+}
+
+void EvdevDesktopInput::sendHeldBack() {
+  // In order for each button; a button still held keeps all of its own.
+  std::set<int> waiting;
+  for (std::size_t i = 0; i < heldBack_.size();) {
+    const HeldBack e = heldBack_[i];
+    if (waiting.count(e.code) == 0 && sendButton(e.code, e.press) != Sent::heldBack) {
+      heldBack_.erase(heldBack_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      waiting.insert(e.code);
+      ++i;
+    }
+  }
 }
 
 bool EvdevDesktopInput::Sleep(std::int32_t milliseconds) {

@@ -9,6 +9,11 @@
 // debouncing lets through (see ButtonPace); while a press waits for it, and
 // while the engine sleeps, the devices are still read and a grabbed mouse
 // is still passed on.
+//
+// Compositors pass a button on only while no other device holds it, so a
+// click of ours of a button a user's mouse holds (one not grabbed: the
+// auto-click that a latching press sets off) is held back, in order, until
+// that mouse lets go.
 #pragma once
 
 #include <functional>
@@ -74,6 +79,12 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   void readUntil(ButtonPace::Clock::time_point until);
   // The output a press of `code` goes through, once the pace lets it.
   int awaitPressTurn(int code);
+  enum class Sent { sent, failed, heldBack };
+  // One button event of ours, now unless a user's mouse holds the button.
+  Sent sendButton(int code, bool press);
+  // Sends what was held back of the buttons no user's mouse holds now.
+  void sendHeldBack();
+  bool holdsBack(int code) const;
 
   std::unique_ptr<VirtualDeviceMaker> maker_;
   std::unique_ptr<VirtualDevice> mouse_;
@@ -82,6 +93,11 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   HoldGrabPlan plan_;
   AccessReport access_;
   ButtonPace pace_;
+  struct HeldBack {
+    int code;
+    bool press;
+  };
+  std::vector<HeldBack> heldBack_;
   WakeTimer wake_;
   bool inputChanged_ = false;
   std::function<void()> onInput_;

@@ -72,6 +72,8 @@ class HoldGrabPlan {
   // The output our click of `code` goes through: the copy of a grabbed
   // device that holds it, else the virtual mouse.
   int outputFor(int code) const;
+  // Whether a user's mouse holds `code`.
+  bool userHolds(int code) const { return anyMouseHolds(code); }
   // We sent a press or release of `code` through `output`.
   void sent(int output, int code, bool press);
 
@@ -83,7 +85,7 @@ class HoldGrabPlan {
  private:
   enum class Stage { plain, copyWaiting, copyReady, grabbed, refused };
   struct Mouse {
-    std::set<int> held;      // what the device itself holds
+    std::set<int> held;  // what the device itself holds
     Stage stage = Stage::plain;
     std::set<int> copyHeld;  // what its copy holds
   };

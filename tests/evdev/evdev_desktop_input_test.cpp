@@ -354,6 +354,36 @@ TEST_F(EvdevDesktopInputTest, AMouseIsGrabbedAsSoonAsItsCopyIsTakenInWithoutWait
   EXPECT_EQ(log_->keys("virtual mouse"), Keys{});
 }
 
+TEST_F(EvdevDesktopInputTest, AClickOfAButtonTheUsersMouseHoldsWaitsUntilItLetsGo) {
+  // The compositor passes a press on only when no device holds the button:
+  // the auto-click that the user's latching press sets off would be lost
+  // while that press is still down.
+  testbed_.add("mouse", "mouse-at-rest");
+  const auto desktop = start();
+  testbed_.send("mouse", keyFrame(BTN_LEFT, 1));
+  EXPECT_EQ(firstNotUp(*desktop, vk::kLButton), key_state::kFreshPress);
+  for (int click = 0; click < 2; ++click) {
+    EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
+    EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0));
+  }
+  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kRightDown, 0, 0, 0, 0));
+  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kRightUp, 0, 0, 0, 0));
+  desktop->GetAsyncKeyState(vk::kLButton);
+  EXPECT_EQ(log_->keys("virtual mouse"), (Keys{{BTN_RIGHT, 1}, {BTN_RIGHT, 0}}))
+      << "nothing of the held button while the user holds it; the other button at once";
+
+  testbed_.send("mouse", keyFrame(BTN_LEFT, 0));
+  EXPECT_TRUE(readUntil(*desktop,
+                        [&] { return desktop->GetAsyncKeyState(vk::kLButton) == key_state::kUp; }));
+  EXPECT_EQ(log_->keys("virtual mouse"), (Keys{{BTN_RIGHT, 1},
+                                               {BTN_RIGHT, 0},
+                                               {BTN_LEFT, 1},
+                                               {BTN_LEFT, 0},
+                                               {BTN_LEFT, 1},
+                                               {BTN_LEFT, 0}}))
+      << "both clicks once the user let go";
+}
+
 TEST_F(EvdevDesktopInputTest, WithoutUinputKeysAreStillReadAndClicksFail) {
   log_->mouseError = EACCES;
   testbed_.add("keyboard", "keyboard");
