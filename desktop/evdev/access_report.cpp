@@ -25,15 +25,27 @@ std::string uinputProblem(int error) {
              "' | sudo tee /etc/udev/rules.d/70-pressomat-uinput.rules && "
              "sudo udevadm control --reload && sudo udevadm trigger --name-match=uinput\n";
     default:
-      return std::string("Pressomat! cannot click: making a virtual mouse through /dev/uinput failed (") +
+      return std::string(
+                 "Pressomat! cannot click: making a virtual mouse through /dev/uinput failed (") +
              std::strerror(error) + ").\n";
   }
 }
 
 }  // namespace
 
+std::string refusedLater(const std::string& node) {
+  return "pressomat: cannot read " + node +
+         ", plugged in just now: permission denied; reading input devices needs the input group: "
+         "sudo usermod -aG input \"$USER\" (then log out and in again)\n";
+}
+
 std::string accessMessage(const AccessReport& report) {
   std::string message;
+  if (report.inputFolderMissing) {
+    message +=
+        "Pressomat! cannot see your keys and mouse buttons: there is no /dev/input.\n"
+        "Fix: sudo modprobe evdev\n";
+  }
   if (report.devicesDenied > 0) {
     message +=
         "Pressomat! cannot see your keys and mouse buttons: reading /dev/input needs the "

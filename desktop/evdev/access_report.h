@@ -11,10 +11,16 @@ struct AccessReport {
   int devicesDenied = 0;
   // errno of making the virtual mouse through /dev/uinput; 0 when it worked.
   int uinputError = 0;
+  // There is no /dev/input at all: no evdev in the kernel.
+  bool inputFolderMissing = false;
 };
 
 // Empty when nothing is missing; otherwise one paragraph per problem, each
 // ending with its fix on a line of its own.
 std::string accessMessage(const AccessReport& report);
+
+// One line for a device plugged in while the program runs that stays closed
+// to us.
+std::string refusedLater(const std::string& node);
 
 }  // namespace pressomat::evdev

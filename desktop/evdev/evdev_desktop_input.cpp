@@ -36,8 +36,9 @@ std::set<int> keysHeld(const libevdev* device) {
 }  // namespace
 
 EvdevDesktopInput::EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
-                                     const std::string& folder)
-    : maker_(std::move(maker)), devices_(folder, *this) {
+                                     const std::string& folder, std::ostream& report,
+                                     NodeOpener opener)
+    : maker_(std::move(maker)), report_(report), devices_(folder, *this, std::move(opener)) {
   // Made once for the program's life: the desktop needs a moment to take a
   // new device in, which a click must not wait for each time.
   VirtualDeviceMaker::Made made = maker_->makeMouse();
@@ -45,13 +46,16 @@ EvdevDesktopInput::EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
   mouse_ = std::move(made.device);
   // Before the devices are opened, so that it is never one of them.
   if (mouse_) devices_.skip(mouse_->node());
-  access_.devicesDenied = devices_.openAll();
+  const InputDevices::Opened opened = devices_.openAll();
+  access_.devicesDenied = opened.denied;
+  access_.inputFolderMissing = opened.folderMissing;
   devices_.alsoWatch(wake_.descriptor());
 }
 
 EvdevDesktopInput::~EvdevDesktopInput() { letGoOfEverything(); }
 
 void EvdevDesktopInput::deviceOpened(const InputDevice& device) {
+  refusals_.resolved(device.node);
   const std::set<int> held = keysHeld(device.device);
   state_.deviceOpened(device.id, std::vector<int>(held.begin(), held.end()));
   if (device.roles.mouseButtons) plan_.mouseOpened(device.id, held);
@@ -83,6 +87,12 @@ void EvdevDesktopInput::deviceClosing(const InputDevice& device) {
   tookInput();
 }
 
+void EvdevDesktopInput::nodeRefused(const std::string& node) {
+  refusals_.refused(node, RefusalWatch::Clock::now());
+}
+
+void EvdevDesktopInput::nodeGone(const std::string& node) { refusals_.resolved(node); }
+
 void EvdevDesktopInput::catchUp() {
   devices_.readAll();
   settle();
@@ -96,9 +106,21 @@ void EvdevDesktopInput::settle() {
     }
   }
   carryOut(plan_.settle());
+  reportAndWake();
+}
+
+void EvdevDesktopInput::reportAndWake() {
+  const auto now = RefusalWatch::Clock::now();
+  for (const std::string& node : refusals_.dueReports(now))
+    report_ << refusedLater(node) << std::flush;
+  std::optional<std::chrono::milliseconds> next;
+  if (const auto refusal = refusals_.nextCheck(now)) {
+    next = std::chrono::ceil<std::chrono::milliseconds>(*refusal);
+  }
   // A copy may be used soon: the grab must not wait for the user's next
   // move, or a press made meanwhile goes past it.
-  if (!plan_.copiesWaiting().empty()) wake_.wakeIn(kTakeInCheck);
+  if (!plan_.copiesWaiting().empty()) next = std::min(next.value_or(kTakeInCheck), kTakeInCheck);
+  if (next) wake_.wakeIn(*next);
 }
 
 void EvdevDesktopInput::carryOut(const HoldGrabPlan::Steps& steps) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "desktop/evdev/button_pace.h"
 #include "desktop/evdev/hold_grab_plan.h"
 #include "desktop/evdev/input_devices.h"
+#include "desktop/evdev/refusal_watch.h"
 #include "desktop/evdev/user_input_state.h"
 #include "desktop/evdev/virtual_device.h"
 #include "desktop/evdev/wake_timer.h"
@@ -38,9 +40,12 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
 
   // Makes the virtual mouse and opens the devices in `folder`. What could
   // not be had is in accessReport(); the desktop works with what there is.
-  // Throws std::system_error when the system gives no epoll or inotify.
+  // A device plugged in later that stays closed to us is told on `report`,
+  // one line. Throws std::system_error when the system gives no epoll,
+  // inotify or timerfd.
   EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
-                    const std::string& folder = kInputFolder);
+                    const std::string& folder = kInputFolder, std::ostream& report = std::cerr,
+                    NodeOpener opener = {});
   ~EvdevDesktopInput() override;
   EvdevDesktopInput(const EvdevDesktopInput&) = delete;
   EvdevDesktopInput& operator=(const EvdevDesktopInput&) = delete;
@@ -65,6 +70,11 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   void deviceOpened(const InputDevice& device) override;
   void deviceEvent(const InputDevice& device, const input_event& event) override;
   void deviceClosing(const InputDevice& device) override;
+  void nodeRefused(const std::string& node) override;
+  void nodeGone(const std::string& node) override;
+  // Tells of the refused nodes whose time has come, and sets the wake for
+  // what waits next.
+  void reportAndWake();
 
   // Reads what waits and carries out what the hold plan then wants.
   void catchUp();
@@ -93,6 +103,8 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   HoldGrabPlan plan_;
   AccessReport access_;
   ButtonPace pace_;
+  std::ostream& report_;
+  RefusalWatch refusals_;
   struct HeldBack {
     int code;
     bool press;

@@ -22,6 +22,8 @@ constexpr std::uint64_t kAlsoWatchedTag = UINT64_MAX;
 
 bool isEventNode(const std::string& name) { return name.rfind("event", 0) == 0; }
 
+bool isRefusal(int error) { return error == EACCES || error == EPERM; }
+
 std::string parentOf(const std::string& folder) {
   const auto slash = folder.find_last_of('/');
   return slash == std::string::npos || slash == 0 ? "/" : folder.substr(0, slash);
@@ -34,9 +36,10 @@ std::string leafOf(const std::string& folder) {
 
 }  // namespace
 
-InputDevices::InputDevices(std::string folder, InputDeviceListener& listener)
+InputDevices::InputDevices(std::string folder, InputDeviceListener& listener, NodeOpener opener)
     : folder_(std::move(folder)),
       listener_(listener),
+      opener_(std::move(opener)),
       epoll_(epoll_create1(EPOLL_CLOEXEC)),
       inotify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
   if (epoll_ < 0 || inotify_ < 0) {
@@ -65,20 +68,28 @@ void InputDevices::watchFolder() {
                                    IN_CREATE | IN_ATTRIB | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM);
 }
 
-int InputDevices::openAll() {
-  DIR* folder = opendir(folder_.c_str());
-  if (!folder) return 0;
+std::vector<std::string> InputDevices::nodesIn() const {
   std::vector<std::string> names;
+  DIR* folder = opendir(folder_.c_str());
+  if (!folder) return names;
   while (const dirent* entry = readdir(folder)) {
     if (isEventNode(entry->d_name)) names.emplace_back(entry->d_name);
   }
   closedir(folder);
-  int denied = 0;
-  for (const std::string& name : names) {
-    const int error = open(name);
-    if (error == EACCES || error == EPERM) ++denied;
+  return names;
+}
+
+void InputDevices::openLater(const std::string& name) {
+  if (isRefusal(open(name))) listener_.nodeRefused(folder_ + "/" + name);
+}
+
+InputDevices::Opened InputDevices::openAll() {
+  if (access(folder_.c_str(), F_OK) != 0 && errno == ENOENT) return {0, true};
+  Opened opened;
+  for (const std::string& name : nodesIn()) {
+    if (isRefusal(open(name))) ++opened.denied;
   }
-  return denied;
+  return opened;
 }
 
 int InputDevices::open(const std::string& name) {
@@ -86,7 +97,7 @@ int InputDevices::open(const std::string& name) {
   if (skipped_.count(node) != 0 || unwanted_.count(node) != 0 || byNode(node) != devices_.end()) {
     return 0;
   }
-  const int fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = opener_ ? opener_(node) : ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
   libevdev* device = nullptr;
   if (const int result = libevdev_new_from_fd(fd, &device); result < 0) {
@@ -210,7 +221,8 @@ void InputDevices::readChanges() {
       if (change->wd == parentWatch_) {
         if (name == leafOf(folder_)) {
           watchFolder();
-          openAll();
+          // Whatever it holds came while we watched.
+          for (const std::string& node : nodesIn()) openLater(node);
         }
         continue;
       }
@@ -226,8 +238,9 @@ void InputDevices::readChanges() {
       if (change->mask & (IN_DELETE | IN_MOVED_FROM)) {
         unwanted_.erase(node);
         if (const auto it = byNode(node); it != devices_.end()) close(it);
+        listener_.nodeGone(node);
       } else {
-        open(name);
+        openLater(name);
       }
     }
   }

@@ -18,7 +18,8 @@ constexpr unsigned int kMouseButtons[] = {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT};
 class UinputDevice final : public VirtualDevice {
  public:
   explicit UinputDevice(libevdev_uinput* device)
-      : device_(device), wait_(TakeInWait::Clock::now()),
+      : device_(device),
+        wait_(TakeInWait::Clock::now()),
         openWatch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
     if (const char* node = libevdev_uinput_get_devnode(device_)) node_ = node;
     // The desktop's first open of the node tells that it is taking it in.

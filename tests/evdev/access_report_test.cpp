@@ -25,11 +25,17 @@ TEST(AccessReport, SaysWhatIsMissingAndTheFix) {
        {"Pressomat! cannot see your keys and mouse buttons: reading /dev/input needs the input "
         "group.",
         "Fix: sudo usermod -aG input \"$USER\" (then log out and in again)"}},
+      {"no input devices at all",
+       {0, 0, true},
+       {"Pressomat! cannot see your keys and mouse buttons: there is no /dev/input.",
+        "Fix: sudo modprobe evdev"}},
       {"no uinput module",
        {0, ENOENT},
        {"Pressomat! cannot click: the kernel's uinput module is not loaded.",
         "Fix: sudo modprobe uinput"}},
-      {"uinput for root only", {0, EACCES}, {"Pressomat! cannot click: /dev/uinput is for root only."}},
+      {"uinput for root only",
+       {0, EACCES},
+       {"Pressomat! cannot click: /dev/uinput is for root only."}},
       {"uinput failing otherwise",
        {0, EIO},
        {"Pressomat! cannot click: making a virtual mouse through /dev/uinput failed "

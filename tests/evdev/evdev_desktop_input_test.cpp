@@ -5,14 +5,17 @@
 // Clicks go to the recording stand-in for uinput.
 #include "desktop/evdev/evdev_desktop_input.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,8 +46,9 @@ class EvdevDesktopInputTest : public ::testing::Test {
   }
 
   // Takes the desktop's events as they come until `done` holds (5 s at most).
-  static bool readUntil(EvdevDesktopInput& desktop, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  static bool readUntil(EvdevDesktopInput& desktop, const std::function<bool()>& done,
+                        std::chrono::seconds patience = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
       pollfd ready{desktop.eventDescriptor(), POLLIN, 0};
       poll(&ready, 1, 20);
@@ -382,6 +386,41 @@ TEST_F(EvdevDesktopInputTest, AClickOfAButtonTheUsersMouseHoldsWaitsUntilItLetsG
                                                {BTN_LEFT, 1},
                                                {BTN_LEFT, 0}}))
       << "both clicks once the user let go";
+}
+
+TEST_F(EvdevDesktopInputTest, ADevicePluggedInThatStaysClosedToUsIsReportedOnce) {
+  // Run as root here: the kernel's refusal is played by the opener.
+  const std::string refusedNode = UmockdevTestbed::nodeOf("mouse");
+  const NodeOpener opener = [refusedNode](const std::string& node) {
+    if (node == refusedNode) {
+      errno = EACCES;
+      return -1;
+    }
+    return ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  };
+  testbed_.add("keyboard", "keyboard");
+  std::ostringstream report;
+  EvdevDesktopInput desktop(std::make_unique<testing::RecordingDeviceMaker>(log_),
+                            EvdevDesktopInput::kInputFolder, report, opener);
+  EXPECT_EQ(desktop.accessReport().devicesDenied, 0);
+
+  testbed_.add("mouse", "mouse-at-rest");
+  EXPECT_TRUE(readUntil(
+      desktop, [&] { return !report.str().empty(); }, std::chrono::seconds(30)));
+  readFor(desktop, std::chrono::milliseconds(300));
+  EXPECT_EQ(report.str(), "pressomat: cannot read " + refusedNode +
+                              ", plugged in just now: permission denied; reading input devices "
+                              "needs the input group: sudo usermod -aG input \"$USER\" (then log "
+                              "out and in again)\n");
+  EXPECT_EQ(desktop.GetAsyncKeyState(vk::kShift), key_state::kDown) << "the keyboard is read on";
+}
+
+TEST_F(EvdevDesktopInputTest, AMissingInputFolderIsReported) {
+  EvdevDesktopInput desktop(std::make_unique<testing::RecordingDeviceMaker>(log_),
+                            "/dev/no-input-here");
+  EXPECT_TRUE(desktop.accessReport().inputFolderMissing);
+  EXPECT_NE(accessMessage(desktop.accessReport()).find("there is no /dev/input"),
+            std::string::npos);
 }
 
 TEST_F(EvdevDesktopInputTest, WithoutUinputKeysAreStillReadAndClicksFail) {

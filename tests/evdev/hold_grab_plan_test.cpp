@@ -158,9 +158,9 @@ TEST(HoldGrabPlan, OurPressIsKeptWhileAnotherMouseHoldsTheButton) {
 TEST(HoldGrabPlan, LeavingHoldModeReleasesOursThenUngrabsAndDropsTheCopy) {
   HoldGrabPlan plan = holdingLeft();
   plan.setArmed(false);
-  EXPECT_EQ(plan.settle(), (Steps{{Step::release, kMouse, BTN_LEFT},
-                                  {Step::ungrab, kMouse},
-                                  {Step::dropCopy, kMouse}}));
+  EXPECT_EQ(
+      plan.settle(),
+      (Steps{{Step::release, kMouse, BTN_LEFT}, {Step::ungrab, kMouse}, {Step::dropCopy, kMouse}}));
   EXPECT_FALSE(plan.grabbed(kMouse));
   EXPECT_EQ(plan.settle(), Steps{});
   EXPECT_FALSE(plan.keyEvent(kMouse, BTN_LEFT, 0)) << "the compositor has its events again";
@@ -208,9 +208,9 @@ TEST(HoldGrabPlan, AMouseThatFailedIsTriedAgainOnlyInTheNextHoldMode) {
 
 TEST(HoldGrabPlan, AMouseUnpluggedWhileGrabbedLetsGoOfItsCopy) {
   HoldGrabPlan plan = holdingLeft();
-  EXPECT_EQ(plan.mouseClosing(kMouse), (Steps{{Step::release, kMouse, BTN_LEFT},
-                                              {Step::ungrab, kMouse},
-                                              {Step::dropCopy, kMouse}}));
+  EXPECT_EQ(
+      plan.mouseClosing(kMouse),
+      (Steps{{Step::release, kMouse, BTN_LEFT}, {Step::ungrab, kMouse}, {Step::dropCopy, kMouse}}));
   EXPECT_EQ(plan.settle(), Steps{});
   EXPECT_EQ(plan.outputFor(BTN_LEFT), kVirtual);
 }
