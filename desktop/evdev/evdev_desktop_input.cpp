@@ -75,6 +75,7 @@ void EvdevDesktopInput::deviceEvent(const InputDevice& device, const input_event
   if (!passOn) return;
   VirtualDevice* copy = output(device.id);
   if (!copy || !copy->write(event.type, event.code, event.value)) return;
+  touches_.passedOn(device.id, {event.type, event.code, event.value});
   if (event.type == EV_KEY && event.value != 2) {
     pace_.sent(device.id, event.code, event.value != 0, ButtonPace::Clock::now());
   }
@@ -129,6 +130,7 @@ void EvdevDesktopInput::carryOut(const HoldGrabPlan::Steps& steps) {
     switch (step.kind) {
       case Step::makeCopy: makeCopy(step.device); break;
       case Step::grab: grab(step.device); break;
+      case Step::endTouches: endTouches(step.device); break;
       case Step::release: sendKey(step.device, step.code, false); break;
       case Step::ungrab: devices_.grab(step.device, false); break;
       case Step::dropCopy: dropCopy(step.device); break;
@@ -156,6 +158,25 @@ void EvdevDesktopInput::grab(int device) {
   // Asked of the kernel after the grab: a press it shows came before the
   // grab, and the compositor saw it.
   carryOut(plan_.grabTaken(device, devices_.heldNow(device)));
+  if (plan_.grabbed(device)) followTouches(device);
+}
+
+void EvdevDesktopInput::followTouches(int device) {
+  const InputDevice* pad = devices_.find(device);
+  VirtualDevice* copy = output(device);
+  if (!pad || !copy || !libevdev_has_event_code(pad->device, EV_ABS, ABS_MT_SLOT)) return;
+  // The copy was made at the slot the pad was at then; events that name no
+  // slot go to the one it is at now.
+  const int slot = libevdev_get_current_slot(pad->device);
+  touches_.grabbed(device, slot);
+  copy->write(EV_ABS, ABS_MT_SLOT, slot);
+}
+
+void EvdevDesktopInput::endTouches(int device) {
+  const auto ends = touches_.endAll(device);
+  VirtualDevice* copy = output(device);
+  if (!copy) return;
+  for (const TouchSlots::Event& e : ends) copy->write(e.type, e.code, e.value);
 }
 
 void EvdevDesktopInput::dropCopy(int device) {

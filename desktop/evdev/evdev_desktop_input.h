@@ -27,6 +27,7 @@
 #include "desktop/evdev/hold_grab_plan.h"
 #include "desktop/evdev/input_devices.h"
 #include "desktop/evdev/refusal_watch.h"
+#include "desktop/evdev/touch_slots.h"
 #include "desktop/evdev/user_input_state.h"
 #include "desktop/evdev/virtual_device.h"
 #include "desktop/evdev/wake_timer.h"
@@ -82,6 +83,8 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   void carryOut(const HoldGrabPlan::Steps& steps);
   void makeCopy(int device);
   void grab(int device);
+  void followTouches(int device);
+  void endTouches(int device);
   void dropCopy(int device);
   VirtualDevice* output(int id);
   bool sendKey(int output, int code, bool press);
@@ -103,6 +106,7 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   HoldGrabPlan plan_;
   AccessReport access_;
   ButtonPace pace_;
+  TouchSlots touches_;
   std::ostream& report_;
   RefusalWatch refusals_;
   struct HeldBack {

@@ -107,6 +107,9 @@ bool HoldGrabPlan::anyMouseHolds(int code) const {
 }
 
 void HoldGrabPlan::letGo(int device, Mouse& mouse, Steps& steps) {
+  // A touch must end before the finger's keys are let go, or the desktop
+  // keeps a touch that never lifts.
+  if (mouse.stage == Stage::grabbed) steps.push_back({Step::endTouches, device});
   for (int code : mouse.copyHeld) steps.push_back({Step::release, device, code});
   mouse.copyHeld.clear();
   if (mouse.stage == Stage::grabbed) steps.push_back({Step::ungrab, device});

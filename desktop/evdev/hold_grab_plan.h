@@ -33,11 +33,12 @@ class HoldGrabPlan {
 
   struct Step {
     enum Kind {
-      makeCopy,  // make the uinput copy of `device`
-      grab,      // grab `device`
-      release,   // send a release of `code` through output `device` (no need to report it sent)
-      ungrab,    // let go of the grab of `device`
-      dropCopy,  // destroy the copy of `device`
+      makeCopy,    // make the uinput copy of `device`
+      grab,        // grab `device`
+      endTouches,  // end every touch the copy of `device` has going (a touchpad)
+      release,     // send a release of `code` through output `device` (no need to report it sent)
+      ungrab,      // let go of the grab of `device`
+      dropCopy,    // destroy the copy of `device`
     } kind;
     int device;
     int code = 0;

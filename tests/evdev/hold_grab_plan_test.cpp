@@ -158,12 +158,32 @@ TEST(HoldGrabPlan, OurPressIsKeptWhileAnotherMouseHoldsTheButton) {
 TEST(HoldGrabPlan, LeavingHoldModeReleasesOursThenUngrabsAndDropsTheCopy) {
   HoldGrabPlan plan = holdingLeft();
   plan.setArmed(false);
-  EXPECT_EQ(
-      plan.settle(),
-      (Steps{{Step::release, kMouse, BTN_LEFT}, {Step::ungrab, kMouse}, {Step::dropCopy, kMouse}}));
+  EXPECT_EQ(plan.settle(), (Steps{{Step::endTouches, kMouse},
+                                  {Step::release, kMouse, BTN_LEFT},
+                                  {Step::ungrab, kMouse},
+                                  {Step::dropCopy, kMouse}}));
   EXPECT_FALSE(plan.grabbed(kMouse));
   EXPECT_EQ(plan.settle(), Steps{});
   EXPECT_FALSE(plan.keyEvent(kMouse, BTN_LEFT, 0)) << "the compositor has its events again";
+}
+
+TEST(HoldGrabPlan, ATouchpadLetGoMidTouchEndsItsTouchesBeforeItsFingerIsLifted) {
+  HoldGrabPlan plan;
+  plan.mouseOpened(kTouchpad, {});
+  plan.setArmed(true);
+  plan.settle();
+  plan.copyMade(kTouchpad, true);
+  plan.copyTakenIn(kTouchpad);
+  plan.settle();
+  plan.grabTaken(kTouchpad, {});
+  EXPECT_TRUE(plan.keyEvent(kTouchpad, BTN_TOUCH, 1));
+  EXPECT_TRUE(plan.keyEvent(kTouchpad, BTN_TOOL_FINGER, 1));
+  plan.setArmed(false);
+  EXPECT_EQ(plan.settle(), (Steps{{Step::endTouches, kTouchpad},
+                                  {Step::release, kTouchpad, BTN_TOOL_FINGER},
+                                  {Step::release, kTouchpad, BTN_TOUCH},
+                                  {Step::ungrab, kTouchpad},
+                                  {Step::dropCopy, kTouchpad}}));
 }
 
 TEST(HoldGrabPlan, LeavingHoldModeBeforeTheGrabDropsTheCopyOnly) {
@@ -208,9 +228,10 @@ TEST(HoldGrabPlan, AMouseThatFailedIsTriedAgainOnlyInTheNextHoldMode) {
 
 TEST(HoldGrabPlan, AMouseUnpluggedWhileGrabbedLetsGoOfItsCopy) {
   HoldGrabPlan plan = holdingLeft();
-  EXPECT_EQ(
-      plan.mouseClosing(kMouse),
-      (Steps{{Step::release, kMouse, BTN_LEFT}, {Step::ungrab, kMouse}, {Step::dropCopy, kMouse}}));
+  EXPECT_EQ(plan.mouseClosing(kMouse), (Steps{{Step::endTouches, kMouse},
+                                              {Step::release, kMouse, BTN_LEFT},
+                                              {Step::ungrab, kMouse},
+                                              {Step::dropCopy, kMouse}}));
   EXPECT_EQ(plan.settle(), Steps{});
   EXPECT_EQ(plan.outputFor(BTN_LEFT), kVirtual);
 }
@@ -224,7 +245,8 @@ TEST(HoldGrabPlan, AMousePluggedInDuringHoldModeIsCopiedToo) {
 TEST(HoldGrabPlan, TheEndLetsGoOfEverythingOnce) {
   HoldGrabPlan plan = holdingLeft();
   plan.sent(kVirtual, BTN_RIGHT, true);
-  EXPECT_EQ(plan.end(), (Steps{{Step::release, kMouse, BTN_LEFT},
+  EXPECT_EQ(plan.end(), (Steps{{Step::endTouches, kMouse},
+                               {Step::release, kMouse, BTN_LEFT},
                                {Step::ungrab, kMouse},
                                {Step::dropCopy, kMouse},
                                {Step::release, kVirtual, BTN_RIGHT}}));
