@@ -2,6 +2,9 @@
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
+#include <poll.h>
+
+#include <chrono>
 
 #include "desktop/posix/open_address.h"
 #include "desktop/posix/sleep.h"
@@ -16,9 +19,9 @@ struct ButtonEvent {
   bool press;
 };
 constexpr ButtonEvent kButtonEvents[] = {
-    {mouse_flag::kLeftDown, 1, true},    {mouse_flag::kLeftUp, 1, false},
-    {mouse_flag::kMiddleDown, 2, true},  {mouse_flag::kMiddleUp, 2, false},
-    {mouse_flag::kRightDown, 3, true},   {mouse_flag::kRightUp, 3, false},
+    {mouse_flag::kLeftDown, 1, true},   {mouse_flag::kLeftUp, 1, false},
+    {mouse_flag::kMiddleDown, 2, true}, {mouse_flag::kMiddleUp, 2, false},
+    {mouse_flag::kRightDown, 3, true},  {mouse_flag::kRightUp, 3, false},
 };
 
 }  // namespace
@@ -239,10 +242,21 @@ bool X11DesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std::
 }
 
 bool X11DesktopInput::Sleep(std::int32_t milliseconds) {
-  // What was sent before the pause goes before it, and what comes during
-  // it is read by the next query.
+  if (milliseconds < 0) return false;
+  // What was sent before the pause goes before it.
   sendQueued();
-  return posix::sleepMilliseconds(milliseconds);
+  if (!grabs_.passingMouseOn()) return posix::sleepMilliseconds(milliseconds);
+  // A grabbed mouse goes on moving during the pause: its events are
+  // relayed as they come. The rest is read by the next query.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    drainEvents();
+    sendQueued();
+    const auto left = until - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return true;
+    pollfd ready{ConnectionNumber(display_), POLLIN, 0};
+    poll(&ready, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  }
 }
 
 bool X11DesktopInput::ShellExecuteA(const std::string& file, std::int32_t /*showCommand*/) {

@@ -32,7 +32,7 @@ unsigned int buttonOf(HandKey key) {
 
 X11Hand::X11Hand(int screens)
     : xvfb_(std::make_unique<e2e::XvfbServer>(e2e::XvfbServer::Lifetime::endsWithLastClient,
-                                               screens)) {
+                                              screens)) {
   hand_ = XOpenDisplay(xvfb_->display().c_str());
   if (!hand_) throw std::runtime_error("cannot open " + xvfb_->display());
   mouse_ = std::make_unique<e2e::StandInMouse>(xvfb_->display());

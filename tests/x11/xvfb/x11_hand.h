@@ -36,6 +36,15 @@ class X11Hand {
   void settle();
   bool pointerShowsDown(int logicalButton);
   void movePointer(ScreenPoint to, int screen = 0);
+  // Moves the mouse itself, as a hand does, grabbed or not.
+  void moveMouseBy(int dx, int dy) { mouse_->moveBy(dx, dy); }
+  // Whether the mouse is grabbed (cut off from the core pointer).
+  bool mouseGrabbed() { return mouse_->floating(); }
+  // Where the core pointer is, as any client sees it.
+  ScreenPoint corePointer() {
+    const auto at = mouse_->corePointer();
+    return {at.x, at.y};
+  }
   // Grabs the server, so that it serves the hand alone, or lets it go.
   void holdServer(bool hold);
 
