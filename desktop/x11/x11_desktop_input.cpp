@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "desktop/posix/open_address.h"
@@ -179,6 +180,7 @@ void X11DesktopInput::onHierarchyChanged(const XIHierarchyEvent& event) {
 }
 
 void X11DesktopInput::settle() {
+  sendHeldBack();
   grabs_.settle();
   for (const int button : state_.buttonsLeftDownByUs(steadyNowMs())) sendButton(button, false);
 }
@@ -207,6 +209,8 @@ void X11DesktopInput::processEvents() {
 }
 
 void X11DesktopInput::letGoOfEverything() {
+  // Nothing of ours is down for what was held back: it is dropped.
+  heldBack_.clear();
   grabs_.end();
   XSync(display_, False);
 }
@@ -236,9 +240,42 @@ bool X11DesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std::
                                   std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
   // The event acts where the pointer is; dx and dy never move it.
   for (const ButtonEvent& e : kButtonEvents) {
-    if (e.flag == flags) return sendButton(e.logicalButton, e.press);
+    if (e.flag != flags) continue;
+    if (mustWait(e.logicalButton, e.press)) {
+      heldBack_.push_back({e.logicalButton, e.press});
+      return true;
+    }
+    if (!e.press && state_.userHolds(e.logicalButton)) {
+      reClicking_[static_cast<std::size_t>(e.logicalButton - 1)] = true;
+    }
+    return sendButton(e.logicalButton, e.press);
   }
   return false;
+}
+
+bool X11DesktopInput::mustWait(int logicalButton, bool press) const {
+  const bool waitsAlready = std::any_of(heldBack_.begin(), heldBack_.end(), [&](const HeldBack& e) {
+    return e.logicalButton == logicalButton;
+  });
+  if (waitsAlready) return true;
+  return press && state_.userHolds(logicalButton) &&
+         !reClicking_[static_cast<std::size_t>(logicalButton - 1)] && !grabs_.passingMouseOn();
+}
+
+void X11DesktopInput::sendHeldBack() {
+  // In order for each button; a button still held keeps all of its own.
+  std::vector<HeldBack> stillHeld;
+  for (const HeldBack& e : heldBack_) {
+    if (state_.userHolds(e.logicalButton)) {
+      stillHeld.push_back(e);
+    } else {
+      sendButton(e.logicalButton, e.press);
+    }
+  }
+  heldBack_ = std::move(stillHeld);
+  for (int button = 1; button <= 3; ++button) {
+    if (!state_.userHolds(button)) reClicking_[static_cast<std::size_t>(button - 1)] = false;
+  }
 }
 
 bool X11DesktopInput::Sleep(std::int32_t milliseconds) {

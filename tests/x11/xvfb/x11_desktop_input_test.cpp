@@ -137,6 +137,33 @@ TEST(X11DesktopInput, TheGrabbedMouseIsRelayedWhileTheDoubleClickPauseSleeps) {
   hand.release(HandKey::leftButton);
 }
 
+TEST(X11DesktopInput, AClickOfAButtonTheUsersMouseHoldsComesWhenItLetsGo) {
+  // The server passes a press on only while no device holds the button: the
+  // auto-click that the user's latching press sets off would be swallowed
+  // while that press is down.
+  X11Hand hand;
+  X11DesktopInput& desktop = hand.desktop();
+  hand.watchLeftClicks();
+  hand.press(HandKey::leftButton);
+  hand.settle();
+  ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress);
+  for (int click = 0; click < 2; ++click) {
+    EXPECT_TRUE(desktop.mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
+    EXPECT_TRUE(desktop.mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0));
+  }
+  desktop.sendQueued();
+  hand.settle();
+  EXPECT_EQ(hand.leftClicksSeen(), "D") << "the user's press alone";
+
+  hand.release(HandKey::leftButton);
+  hand.settle();
+  EXPECT_EQ(queryUntil(desktop, vk::kLButton, key_state::kUp), key_state::kUp);
+  desktop.sendQueued();
+  hand.settle();
+  EXPECT_EQ(hand.leftClicksSeen(), "UDUDU") << "the user's release, then both clicks";
+  EXPECT_FALSE(hand.pointerShowsDown(1));
+}
+
 TEST(X11DesktopInput, APressThatAnotherKeysQueryTakesCountsAsInputTaken) {
   // Within one tick the left button is sampled, then the user presses it,
   // then Scroll Lock's query takes the press: the tick must learn that

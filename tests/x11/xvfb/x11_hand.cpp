@@ -75,6 +75,30 @@ bool X11Hand::pointerShowsDown(int logicalButton) {
   return (mask & (Button1Mask << (logicalButton - 1))) != 0;
 }
 
+void X11Hand::watchLeftClicks() {
+  const int screen = DefaultScreen(hand_);
+  clickWindow_ = XCreateSimpleWindow(hand_, RootWindow(hand_, screen), 0, 0,
+                                     static_cast<unsigned>(DisplayWidth(hand_, screen)),
+                                     static_cast<unsigned>(DisplayHeight(hand_, screen)), 0, 0, 0);
+  XSelectInput(hand_, clickWindow_, ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
+  XMapRaised(hand_, clickWindow_);
+  // Mapped before anything is clicked on it.
+  XEvent event;
+  do {
+    XWindowEvent(hand_, clickWindow_, StructureNotifyMask, &event);
+  } while (event.type != MapNotify);
+}
+
+std::string X11Hand::leftClicksSeen() {
+  XSync(hand_, False);
+  std::string seen;
+  XEvent event;
+  while (XCheckWindowEvent(hand_, clickWindow_, ButtonPressMask | ButtonReleaseMask, &event)) {
+    if (event.xbutton.button == Button1) seen += event.type == ButtonPress ? "D" : "U";
+  }
+  return seen;
+}
+
 void X11Hand::holdServer(bool hold) {
   hold ? XGrabServer(hand_) : XUngrabServer(hand_);
   XSync(hand_, False);
