@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The test guest's first process: brings up udev, weston on the DRM backend
+# (pixman, kiosk shell, XWayland) and plays each scenario listed in the
+# shared folder, recording what the Wayland client, the program's devices
+# and the user's hands saw. Powers the guest off at the end, whatever
+# happens.
+#
+# The shared folder holds "env" (PROGRAM, USER_DEVICES, RECORDER: paths on
+# the machine's root) and "scenarios/*.script"; the records go to
+# "records/<scenario>/".
+set -u
+share=/mnt/share
+exec >"$share/session.log" 2>&1
+trap 'sync; echo o >/proc/sysrq-trigger' EXIT
+# shellcheck source=/dev/null
+. "$share/env"
+export PATH=/usr/sbin:/usr/bin:/sbin:/bin
+
+stamp() { echo "$(cut -d' ' -f1 /proc/uptime) $*"; }
+
+bring_up() {
+  mount -t tmpfs tmpfs /tmp
+  mount -t tmpfs tmpfs /run
+  mkdir -p /dev/pts /dev/shm /tmp/.X11-unix
+  mount -t devpts devpts /dev/pts
+  mount -t tmpfs tmpfs /dev/shm
+  # XWayland cannot bind its socket on the overlay.
+  mount -t tmpfs tmpfs /tmp/.X11-unix
+  modprobe -a uinput evdev bochs
+  /usr/lib/systemd/systemd-udevd --daemon
+  # Only what weston needs: a full trigger loads every module (~20 s).
+  udevadm trigger --action=add --subsystem-match=input --subsystem-match=drm --subsystem-match=misc
+  udevadm settle --timeout=30
+  export XDG_RUNTIME_DIR=/run/user/0
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  weston --backend=drm-backend.so --use-pixman --shell=kiosk-shell.so --xwayland \
+    --idle-time=0 --tty=1 --socket=wayland-0 --log="$share/weston.log" &
+  export WAYLAND_DISPLAY=wayland-0 DISPLAY=:0
+  wait_for 30 test -S "$XDG_RUNTIME_DIR/wayland-0" || { stamp "no weston"; return 1; }
+  # XWayland starts with the first X client and then stays.
+  wait_for 60 xdotool getdisplaygeometry || { stamp "no XWayland"; return 1; }
+  stamp "desktop up"
+}
+
+# wait_for SECONDS COMMAND...: polls until the command succeeds.
+wait_for() {
+  local until=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.2
+  done
+}
+
+# A header line "# NAME: VALUE" of a scenario script.
+header() { sed -n "s/^# $2: //p" "$1" | head -1; }
+
+played() { grep -q " mark $2\$" "$1/user.log" 2>/dev/null; }
+
+run_scenario() {
+  local script=$1 name dir home keys values i
+  name=$(basename "$script" .script)
+  dir=$share/records/$name
+  # One home for all: the caches the toolkit builds at its first start stay.
+  home=/tmp/home
+  mkdir -p "$dir" "$home/config/pressomat"
+  stamp "scenario $name"
+  keys=(LeftButton MiddleButton RightButton DblClick Delay Option)
+  read -ra values <<<"$(header "$script" settings)"
+  {
+    echo "[Settings]"
+    for i in "${!keys[@]}"; do echo "${keys[i]}=${values[i]}"; done
+  } >"$home/config/pressomat/settings.ini"
+  rm -f /tmp/ready /tmp/stop /tmp/killed
+  : >"$dir/ours"
+  "$USER_DEVICES" "$script" "$dir/user.log" "$dir/ours" 2>"$dir/user.err" &
+  local hands=$!
+  # The user's devices are there before the program looks for them.
+  wait_for 10 played "$dir" devices
+  sleep 1
+  HOME=$home XDG_CONFIG_HOME=$home/config "$PROGRAM" --input=evdev 2>"$dir/program.err" &
+  local program=$!
+  wait_for 60 xdotool search --name '^Pressomat! \[Started\]$' || stamp "$name: never started"
+  stamp "$name: started"
+  "$RECORDER" "$dir/program-devices.log" "$dir/ours" &
+  local recorder=$!
+  # The client last, so the kiosk shell puts it on top.
+  stdbuf -oL wev >"$dir/wev.log" 2>&1 &
+  local client=$!
+  wait_for 20 grep -q 'xdg_surface\] configure' "$dir/wev.log"
+  # The recorder opens the program's devices once they are over a second old.
+  sleep 1.3
+  stamp "$name: playing"
+  touch /tmp/ready
+  local kill_at
+  kill_at=$(header "$script" kill-at)
+  if [ -n "$kill_at" ]; then
+    wait_for 60 played "$dir" "$kill_at"
+    kill -KILL "$program"
+    stamp "$name: killed"
+    touch /tmp/killed
+  fi
+  wait_for 90 played "$dir" played || stamp "$name: the hands did not finish"
+  kill -TERM "$program" 2>/dev/null
+  wait "$program" 2>/dev/null
+  echo "$?" >"$dir/program.status"
+  # What is still on its way reaches the client.
+  sleep 1
+  kill -TERM "$recorder" "$client" 2>/dev/null
+  touch /tmp/stop
+  wait "$hands" "$recorder" "$client" 2>/dev/null
+  stamp "$name: done"
+}
+
+stamp "session starts"
+if bring_up; then
+  for script in "$share"/scenarios/*.script; do
+    run_scenario "$script"
+  done
+fi
+stamp "session ends"
+touch "$share/finished"

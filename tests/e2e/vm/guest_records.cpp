@@ -1,0 +1,112 @@
+#include "tests/e2e/vm/guest_records.h"
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+
+namespace pressomat::vm {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+ClientRecord parseClientRecord(const std::string& wevOutput) {
+  static const std::regex button(
+      R"(wl_pointer\] button: serial: \d+; time: (\d+); button: (\d+) .*state: ([01]))");
+  static const std::regex motion(R"(wl_pointer\] motion: time: (\d+);)");
+  ClientRecord record;
+  for (const std::string& line : linesOf(wevOutput)) {
+    std::smatch m;
+    if (std::regex_search(line, m, button)) {
+      record.buttons.push_back({std::stoll(m[1]) * 1000, std::stoi(m[2]), m[3] == "1", {}});
+    } else if (std::regex_search(line, m, motion)) {
+      record.motionUs.push_back(std::stoll(m[1]) * 1000);
+    }
+  }
+  return record;
+}
+
+ProgramDevicesRecord parseProgramDevicesRecord(const std::string& recorderLog) {
+  ProgramDevicesRecord record;
+  for (const std::string& line : linesOf(recorderLog)) {
+    std::istringstream words(line);
+    long long at = 0;
+    std::string node, what;
+    if (!(words >> at >> node >> what)) continue;
+    if (what == "opened") {
+      std::string name;
+      std::getline(words >> std::ws, name);
+      if (name == "Pressomat! virtual mouse") record.virtualMice.push_back(node);
+    } else if (what == "dropped") {
+      record.droppedOn.push_back(node);
+    } else {
+      int value = 0;
+      words >> value;
+      // Auto-repeat (2) never comes from a mouse button; take only 0 and 1.
+      if (value == 0 || value == 1)
+        record.buttons.push_back({at, std::stoi(what), value == 1, node});
+    }
+  }
+  return record;
+}
+
+std::optional<long long> HandsRecord::markUs(const std::string& name) const {
+  for (const HandStep& step : steps) {
+    if (step.command == "mark " + name) return step.timeUs;
+  }
+  return std::nullopt;
+}
+
+int HandsRecord::presses(const std::string& code, long long fromUs, long long untilUs) const {
+  static const std::regex press(R"(^press \S+ (\S+)$)");
+  int count = 0;
+  for (const HandStep& step : steps) {
+    std::smatch m;
+    if (step.timeUs >= fromUs && step.timeUs < untilUs &&
+        std::regex_match(step.command, m, press) && m[1] == code)
+      ++count;
+  }
+  return count;
+}
+
+HandsRecord parseHandsRecord(const std::string& handsLog) {
+  HandsRecord record;
+  for (const std::string& line : linesOf(handsLog)) {
+    const auto space = line.find(' ');
+    if (space == std::string::npos) continue;
+    record.steps.push_back({std::stoll(line.substr(0, space)), line.substr(space + 1)});
+  }
+  return record;
+}
+
+int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed, long long fromUs,
+                 long long untilUs) {
+  return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const ButtonEvent& e) {
+    return e.code == code && e.pressed == pressed && e.timeUs >= fromUs && e.timeUs < untilUs;
+  }));
+}
+
+std::vector<ReClick> reClicks(const std::vector<ButtonEvent>& programEvents) {
+  std::vector<ReClick> found;
+  for (std::size_t i = 0; i + 1 < programEvents.size(); ++i) {
+    const ButtonEvent& a = programEvents[i];
+    // The next event of the same device.
+    for (std::size_t j = i + 1; j < programEvents.size(); ++j) {
+      const ButtonEvent& b = programEvents[j];
+      if (b.device != a.device) continue;
+      if (!a.pressed && b.pressed && b.code == a.code) {
+        found.push_back({a.timeUs, b.timeUs, a.code, a.device});
+      }
+      break;
+    }
+  }
+  return found;
+}
+
+}  // namespace pressomat::vm

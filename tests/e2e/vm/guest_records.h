@@ -1,0 +1,64 @@
+// What the test guest recorded in one scenario, read back: the Wayland
+// client's pointer events (wev's output), the button events of the
+// program's own devices, and the steps of the user's hands. All times are
+// the guest kernel's monotonic clock, in microseconds (the client's in whole
+// milliseconds, as Wayland gives them).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pressomat::vm {
+
+inline constexpr long long kNever = 0x7fffffffffffffffLL;
+
+struct ButtonEvent {
+  long long timeUs = 0;
+  int code = 0;  // evdev code: 272 left, 273 right, 274 middle
+  bool pressed = false;
+  std::string device;  // the node, for the program's devices
+  friend bool operator==(const ButtonEvent&, const ButtonEvent&) = default;
+};
+
+struct ClientRecord {
+  std::vector<ButtonEvent> buttons;
+  std::vector<long long> motionUs;
+};
+ClientRecord parseClientRecord(const std::string& wevOutput);
+
+struct ProgramDevicesRecord {
+  std::vector<ButtonEvent> buttons;
+  std::vector<std::string> droppedOn;    // nodes that reported SYN_DROPPED
+  std::vector<std::string> virtualMice;  // nodes of the program's virtual mouse
+};
+ProgramDevicesRecord parseProgramDevicesRecord(const std::string& recorderLog);
+
+struct HandStep {
+  long long timeUs = 0;  // when the step was done
+  std::string command;   // as the script wrote it
+};
+struct HandsRecord {
+  std::vector<HandStep> steps;
+  // When "mark NAME" was reached.
+  std::optional<long long> markUs(const std::string& name) const;
+  // The presses of `code` ("left", "right"...) from `fromUs` until before
+  // `untilUs`.
+  int presses(const std::string& code, long long fromUs, long long untilUs) const;
+};
+HandsRecord parseHandsRecord(const std::string& handsLog);
+
+// The presses (or releases) of `code` from `fromUs` until before `untilUs`.
+int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed = true,
+                 long long fromUs = 0, long long untilUs = kNever);
+
+// The program's re-clicks on its copies of grabbed mice: a release directly
+// followed by a press of the same button on the same device.
+struct ReClick {
+  long long releaseUs, pressUs;
+  int code;
+  std::string device;
+};
+std::vector<ReClick> reClicks(const std::vector<ButtonEvent>& programEvents);
+
+}  // namespace pressomat::vm

@@ -1,0 +1,81 @@
+// The readers of the guest's records, on small samples of each record.
+#include "tests/e2e/vm/guest_records.h"
+
+#include <gtest/gtest.h>
+
+namespace pressomat::vm {
+namespace {
+
+TEST(GuestRecords, ClientRecordTakesPointerButtonsAndMotionAndNothingElse) {
+  const std::string wev =
+      "[14:      wl_pointer] enter: serial: 0; surface: 3, x, y: 101.6, 101.6\n"
+      "[12:     wl_keyboard] enter: serial: 5; surface: 3\n"
+      "[14:      wl_pointer] button: serial: 7; time: 56917; button: 272 (left), state: 1 "
+      "(pressed)\n"
+      "[14:      wl_pointer] frame\n"
+      "[14:      wl_pointer] motion: time: 56920; x, y: 103.97, 103.35\n"
+      "[14:      wl_pointer] button: serial: 8; time: 57034; button: 273 (right), state: 0 "
+      "(released)\n";
+  const ClientRecord record = parseClientRecord(wev);
+  const std::vector<ButtonEvent> expected = {{56917000, 272, true, {}}, {57034000, 273, false, {}}};
+  EXPECT_EQ(record.buttons, expected);
+  EXPECT_EQ(record.motionUs, std::vector<long long>{56920000});
+}
+
+TEST(GuestRecords, ProgramDevicesRecordKnowsTheVirtualMouseAndDrops) {
+  const std::string log =
+      "0 /dev/input/event4 opened hand\n"
+      "0 /dev/input/event3 opened Pressomat! virtual mouse\n"
+      "77627470 /dev/input/event4 272 1\n"
+      "77634757 /dev/input/event3 273 0\n"
+      "77634800 /dev/input/event4 dropped\n";
+  const ProgramDevicesRecord record = parseProgramDevicesRecord(log);
+  EXPECT_EQ(record.virtualMice, std::vector<std::string>{"/dev/input/event3"});
+  EXPECT_EQ(record.droppedOn, std::vector<std::string>{"/dev/input/event4"});
+  const std::vector<ButtonEvent> expected = {{77627470, 272, true, "/dev/input/event4"},
+                                             {77634757, 273, false, "/dev/input/event3"}};
+  EXPECT_EQ(record.buttons, expected);
+}
+
+TEST(GuestRecords, HandsRecordFindsMarksAndCountsPressesBeforeATime) {
+  const HandsRecord hands = parseHandsRecord(
+      "100 mouse hand\n"
+      "200 press hand left\n"
+      "300 mark holding\n"
+      "400 press second left\n"
+      "500 press hand right\n");
+  EXPECT_EQ(hands.markUs("holding"), 300);
+  EXPECT_EQ(hands.markUs("absent"), std::nullopt);
+  struct Case {
+    const char* code;
+    long long from, until;
+    int presses;
+  } cases[] = {{"left", 0, 1000, 2},   {"left", 0, 300, 1},   {"left", 0, 200, 0},
+               {"left", 300, 1000, 1}, {"left", 201, 400, 0}, {"right", 0, 1000, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " from " + std::to_string(c.from) + " until " +
+                 std::to_string(c.until));
+    EXPECT_EQ(hands.presses(c.code, c.from, c.until), c.presses);
+  }
+}
+
+TEST(GuestRecords, ReClicksAreAReleaseFollowedByAPressOnTheSameDevice) {
+  const std::vector<ButtonEvent> events = {
+      {10, 272, true, "a"},                          // the user's press, passed on
+      {20, 272, false, "a"},                         // a re-click
+      {21, 272, true, "a"},  {30, 272, false, "b"},  // a release on another device in between
+      {40, 273, false, "a"},                         // another button: not a re-click of the left
+      {41, 272, true, "a"},  {50, 272, false, "a"},  // the user's let-go: no press follows
+  };
+  const std::vector<ReClick> found = reClicks(events);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].releaseUs, 20);
+  EXPECT_EQ(found[0].pressUs, 21);
+  EXPECT_EQ(countPresses(events, 272), 3);
+  EXPECT_EQ(countPresses(events, 272, false), 3);
+  EXPECT_EQ(countPresses(events, 272, true, 11, 41), 1) << "from 11 until before 41";
+  EXPECT_EQ(countPresses(events, 272, false, 20, 51), 3);
+}
+
+}  // namespace
+}  // namespace pressomat::vm

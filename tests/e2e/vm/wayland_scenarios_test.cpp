@@ -1,0 +1,206 @@
+// The Linux program with its evdev backend on a real kernel and a real
+// Wayland compositor, judged at the Wayland client. The guest played each
+// scenario (tests/e2e/vm/scenarios) once; these tests read its records.
+//
+// "The program's clicks" below are what its own devices sent, less the
+// user's presses it passed on: the clicks its counters count.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/e2e/vm/guest_records.h"
+
+namespace pressomat::vm {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLeft = 272, kRight = 273, kMiddle = 274;
+// Room for the program to notice a key before it must act on it.
+constexpr long long kNoticeUs = 500'000;
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const char* handsName(int code) {
+  return code == kLeft ? "left" : code == kRight ? "right" : "middle";
+}
+
+// A stretch of a scenario: from one mark of the hands until before another.
+struct Span {
+  long long fromUs = 0, untilUs = kNever;
+};
+
+struct Scenario {
+  ClientRecord client;
+  ProgramDevicesRecord program;
+  HandsRecord hands;
+  std::string notes;  // the program's standard error, shown with a failure
+
+  long long mark(const std::string& name) const {
+    const auto at = hands.markUs(name);
+    if (!at) throw std::runtime_error("the hands never reached mark " + name);
+    return *at;
+  }
+  Span span(const std::string& from, const std::string& until) const {
+    return {mark(from), mark(until)};
+  }
+  int programPresses(int code, Span span) const {
+    return countPresses(program.buttons, code, true, span.fromUs, span.untilUs);
+  }
+};
+
+class WaylandScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* records = std::getenv("PRESSOMAT_VM_RECORDS");
+    ASSERT_NE(records, nullptr) << "PRESSOMAT_VM_RECORDS is not set";
+    records_ = records;
+    if (fs::exists(records_ / "skipped")) {
+      GTEST_SKIP() << "no guest here: " << readText(records_ / "skipped");
+    }
+  }
+
+  Scenario load(const std::string& name) const {
+    const fs::path dir = records_ / name;
+    if (!fs::exists(dir / "user.log")) {
+      throw std::runtime_error("scenario " + name + " was not played");
+    }
+    return {parseClientRecord(readText(dir / "wev.log")),
+            parseProgramDevicesRecord(readText(dir / "program-devices.log")),
+            parseHandsRecord(readText(dir / "user.log")), readText(dir / "program.err")};
+  }
+
+  // Within `span`: every click the program counts reaches the client as one
+  // click, the user's own presses reach it too, and what was pressed is
+  // released. With `grabbed`, the user's presses went through the program's
+  // copy of the grabbed mouse (and so are among its devices' presses).
+  // Returns the program's clicks of each button.
+  static std::map<int, int> expectEveryClickArrives(const Scenario& s, Span span, bool grabbed) {
+    std::map<int, int> clicks;
+    for (int code : {kLeft, kRight, kMiddle}) {
+      SCOPED_TRACE(handsName(code));
+      const auto count = [&](const std::vector<ButtonEvent>& events, bool pressed) {
+        return countPresses(events, code, pressed, span.fromUs, span.untilUs);
+      };
+      const int atClient = count(s.client.buttons, true);
+      const int user = s.hands.presses(handsName(code), span.fromUs, span.untilUs);
+      const int sent = count(s.program.buttons, true);
+      clicks[code] = grabbed ? sent - user : sent;
+      EXPECT_EQ(atClient, count(s.client.buttons, false))
+          << "presses and releases at the client differ: a button stays down";
+      EXPECT_EQ(atClient, clicks[code] + user)
+          << "the program clicked " << clicks[code] << " times and the user pressed " << user
+          << " times, but the client received " << atClient << " presses\n"
+          << s.notes;
+    }
+    return clicks;
+  }
+
+  fs::path records_;
+};
+
+TEST_F(WaylandScenario, AutoClickReachesTheClientClickForClickAtEveryDelay) {
+  for (const char* name :
+       {"auto_delay_0", "auto_delay_15", "auto_pause_and_suspend", "auto_delay_1000"}) {
+    SCOPED_TRACE(name);
+    const Scenario s = load(name);
+    // In Auto-Click On/Off no mouse is grabbed: the user's presses go
+    // straight to the compositor.
+    const auto clicks = expectEveryClickArrives(s, {}, false);
+    EXPECT_GT(clicks.at(kLeft), 0) << "the latching press started no clicking";
+    EXPECT_EQ(clicks.at(kRight) + clicks.at(kMiddle), 0);
+    EXPECT_EQ(s.programPresses(kLeft, {s.mark("unlatch") + kNoticeUs, kNever}), 0)
+        << "it clicked on after the unlatching press";
+  }
+}
+
+TEST_F(WaylandScenario, ScrollLockPausesAndResumesAndCtrlSuspends) {
+  const Scenario s = load("auto_pause_and_suspend");
+  EXPECT_GT(s.programPresses(kLeft, s.span("latch", "paused")), 0);
+  EXPECT_EQ(s.programPresses(kLeft, {s.mark("paused") + kNoticeUs, s.mark("resuming")}), 0)
+      << "it clicked while paused";
+  EXPECT_GT(s.programPresses(kLeft, {s.mark("resuming") + kNoticeUs, s.mark("ctrl-down")}), 0)
+      << "Scroll Lock did not resume it";
+  EXPECT_EQ(s.programPresses(kLeft, {s.mark("ctrl-down") + kNoticeUs, s.mark("ctrl-up")}), 0)
+      << "it clicked while Ctrl was held";
+}
+
+TEST_F(WaylandScenario, HoldReClicksWhileTheMouseMovesAndEveryReClickArrives) {
+  const Scenario s = load("hold");
+  const auto clicks = expectEveryClickArrives(s, s.span("moving", "resumed"), true);
+  // 2 s held at delay 100: about 19 re-clicks are due; a loaded machine may
+  // make fewer, but never so few.
+  EXPECT_GE(clicks.at(kLeft), 3);
+}
+
+TEST_F(WaylandScenario, AfterAResumeTheReClicksGoWhereThePressWent) {
+  const Scenario s = load("hold");
+  const Span resumed = s.span("resumed", "two");
+  const auto clicks = expectEveryClickArrives(s, resumed, true);
+  EXPECT_GE(clicks.at(kLeft), 2);
+  for (const std::string& mouse : s.program.virtualMice) {
+    EXPECT_EQ(std::count_if(s.program.buttons.begin(), s.program.buttons.end(),
+                            [&](const ButtonEvent& e) {
+                              return e.device == mouse && e.timeUs >= resumed.fromUs &&
+                                     e.timeUs < resumed.untilUs;
+                            }),
+              0)
+        << "re-clicks of the held button went out through the virtual mouse, not the copy "
+           "that carried its press";
+  }
+}
+
+TEST_F(WaylandScenario, TwoButtonsHeldAtOnceAreBothReClicked) {
+  const Scenario s = load("hold");
+  const auto clicks = expectEveryClickArrives(s, s.span("two", "plugged"), true);
+  EXPECT_GE(clicks.at(kLeft), 2);
+  EXPECT_GE(clicks.at(kRight), 2);
+}
+
+TEST_F(WaylandScenario, AMousePluggedInDuringHoldModeIsReClicked) {
+  const Scenario s = load("hold");
+  const auto clicks = expectEveryClickArrives(s, s.span("plugged", "killed"), true);
+  EXPECT_GE(clicks.at(kLeft), 2);
+}
+
+TEST_F(WaylandScenario, KilledDuringAHoldItLeavesNothingDown) {
+  const Scenario s = load("hold");
+  // Before the kill the held mouse was grabbed; after it, the user's
+  // presses reach the compositor directly.
+  expectEveryClickArrives(s, s.span("killed", "after"), true);
+  const Span after{s.mark("after") / 1000 * 1000, kNever};
+  EXPECT_EQ(countPresses(s.client.buttons, kLeft, true, after.fromUs, after.untilUs), 1);
+  EXPECT_EQ(countPresses(s.client.buttons, kLeft, false, after.fromUs, after.untilUs), 1)
+      << "the user's click after the kill did not reach the client as one click";
+}
+
+TEST_F(WaylandScenario, TheMouseKeepsMovingDuringTheDoubleClickPause) {
+  const Scenario s = load("hold_double_moving");
+  const auto clicks = expectEveryClickArrives(s, {}, true);
+  const std::vector<ReClick> re = reClicks(s.program.buttons);
+  ASSERT_GE(re.size(), 2u) << "no double re-click to look into";
+  EXPECT_EQ(clicks.at(kLeft) % 2, 0) << "Double Click makes each re-click two";
+  // The mouse moved every 10 ms throughout the hold; between the two
+  // halves of each double re-click the program pauses, and the moves it
+  // passes on must keep coming meanwhile.
+  for (std::size_t i = 0; i + 1 < re.size(); i += 2) {
+    const long long from = re[i].pressUs, to = re[i + 1].releaseUs;
+    const auto inside = std::count_if(s.client.motionUs.begin(), s.client.motionUs.end(),
+                                      [&](long long t) { return t > from && t < to; });
+    EXPECT_GT(inside, 0) << "no motion reached the client during the pause from " << from / 1000
+                         << " ms to " << to / 1000 << " ms";
+  }
+}
+
+}  // namespace
+}  // namespace pressomat::vm
