@@ -270,6 +270,8 @@ EvdevDesktopInput::Sent EvdevDesktopInput::sendButton(int code, bool press) {
   const auto userHoldsItAlone = [&] {
     return plan_.outputFor(code) == HoldGrabPlan::kVirtualMouse && plan_.userHolds(code);
   };
+  // A press the user made just now must be known before our click goes.
+  devices_.readAll();
   if (userHoldsItAlone()) return Sent::heldBack;
   const int target = press ? awaitPressTurn(code) : plan_.outputFor(code);
   // The wait read the devices: the user may have pressed it meanwhile.

@@ -10,9 +10,11 @@
 //
 // A mouse is grabbed only while it holds nothing: a press the compositor saw
 // from the mouse itself would otherwise stay down for it for the whole grab.
-// A copy is used only once the compositor has taken it in. Leaving the mode,
-// and the end of the program, release whatever our devices hold before the
-// grabs are let go of; a button one of our devices holds while no mouse
+// A copy is used only once the compositor has taken it in, which takes a
+// while, so it is kept when the mode is left or paused, and the next hold
+// mode grabs at once; it goes when its mouse does and at the end. Leaving
+// the mode, and the end of the program, release whatever our devices hold
+// before the grabs are let go of; a button one of our devices holds while no mouse
 // holds it (the user let go between our release and our press) is released
 // at the next settle.
 //
@@ -90,7 +92,8 @@ class HoldGrabPlan {
     Stage stage = Stage::plain;
     std::set<int> copyHeld;  // what its copy holds
   };
-  void letGo(int device, Mouse& mouse, Steps& steps);
+  // With `keepCopy`, a copy made stays for the next hold mode.
+  void letGo(int device, Mouse& mouse, Steps& steps, bool keepCopy);
   bool anyMouseHolds(int code) const;
 
   bool armed_ = false;

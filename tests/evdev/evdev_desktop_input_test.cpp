@@ -221,6 +221,8 @@ TEST_F(EvdevDesktopInputTest, HoldModePassesTheGrabbedMouseThroughACopyThatTakes
       << "the user's press, our re-click, the user's release";
   EXPECT_EQ(log_->keys("virtual mouse"), Keys{});
   desktop->setClickWhileHeldButtons({});
+  EXPECT_EQ(log_->destroyed, std::vector<std::string>{}) << "kept for the next hold mode";
+  desktop->letGoOfEverything();
   EXPECT_EQ(log_->destroyed, (std::vector<std::string>{kCopyOfMouse}));
 }
 
