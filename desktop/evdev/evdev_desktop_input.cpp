@@ -213,11 +213,22 @@ void EvdevDesktopInput::readUntil(ButtonPace::Clock::time_point until) {
   }
 }
 
+int EvdevDesktopInput::outputFor(int code, bool press) const {
+  // A re-click's press goes where its release went, even if the user let
+  // go meanwhile: the compositor then sees one more click of that mouse,
+  // which the next settle ends, not a click of another device.
+  if (const auto it = reClickOutput_.find(code);
+      press && it != reClickOutput_.end() && plan_.grabbed(it->second)) {
+    return it->second;
+  }
+  return plan_.outputFor(code);
+}
+
 int EvdevDesktopInput::awaitPressTurn(int code) {
   // What is read while waiting may change the output (the mouse unplugged),
   // and with it the pace.
   for (;;) {
-    const int target = plan_.outputFor(code);
+    const int target = outputFor(code, true);
     const auto due = pace_.pressDue(target, code);
     if (ButtonPace::Clock::now() >= due) return target;
     readUntil(due);
@@ -268,12 +279,12 @@ bool EvdevDesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std
 
 EvdevDesktopInput::Sent EvdevDesktopInput::sendButton(int code, bool press) {
   const auto userHoldsItAlone = [&] {
-    return plan_.outputFor(code) == HoldGrabPlan::kVirtualMouse && plan_.userHolds(code);
+    return outputFor(code, press) == HoldGrabPlan::kVirtualMouse && plan_.userHolds(code);
   };
   // A press the user made just now must be known before our click goes.
   devices_.readAll();
   if (userHoldsItAlone()) return Sent::heldBack;
-  const int target = press ? awaitPressTurn(code) : plan_.outputFor(code);
+  const int target = press ? awaitPressTurn(code) : outputFor(code, false);
   // The wait read the devices: the user may have pressed it meanwhile.
   if (userHoldsItAlone()) return Sent::heldBack;
   VirtualDevice* out = output(target);
@@ -282,6 +293,11 @@ EvdevDesktopInput::Sent EvdevDesktopInput::sendButton(int code, bool press) {
   if (target == HoldGrabPlan::kVirtualMouse) out->waitUntilTakenIn();
   if (!sendKey(target, code, press)) return Sent::failed;
   plan_.sent(target, code, press);
+  if (press || target == HoldGrabPlan::kVirtualMouse) {
+    reClickOutput_.erase(code);
+  } else {
+    reClickOutput_[code] = target;
+  }
   return Sent::sent;
 }
 

@@ -90,6 +90,8 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   bool sendKey(int output, int code, bool press);
   // Reads and passes on the devices' events as they come until `until`.
   void readUntil(ButtonPace::Clock::time_point until);
+  // The output a press or release of `code` goes through now.
+  int outputFor(int code, bool press) const;
   // The output a press of `code` goes through, once the pace lets it.
   int awaitPressTurn(int code);
   enum class Sent { sent, failed, heldBack };
@@ -114,6 +116,8 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
     bool press;
   };
   std::vector<HeldBack> heldBack_;
+  // The copy our last release of a button went through, until our press.
+  std::map<int, int> reClickOutput_;
   WakeTimer wake_;
   bool inputChanged_ = false;
   std::function<void()> onInput_;

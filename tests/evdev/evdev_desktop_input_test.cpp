@@ -226,6 +226,27 @@ TEST_F(EvdevDesktopInputTest, HoldModePassesTheGrabbedMouseThroughACopyThatTakes
   EXPECT_EQ(log_->destroyed, (std::vector<std::string>{kCopyOfMouse}));
 }
 
+TEST_F(EvdevDesktopInputTest, AReClicksPressGoesWhereItsReleaseWentWhenTheUserLetGoMeanwhile) {
+  testbed_.add("mouse", "mouse-at-rest");
+  const auto desktop = start();
+  desktop->setClickWhileHeldButtons({1});
+  desktop->processEvents();
+  testbed_.send("mouse", keyFrame(BTN_LEFT, 1));
+  EXPECT_EQ(firstNotUp(*desktop, vk::kLButton), key_state::kFreshPress);
+  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0));
+  testbed_.send("mouse", keyFrame(BTN_LEFT, 0));
+  // The user's release is read while the press waits for its pace.
+  pollfd ready{desktop->eventDescriptor(), POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 5000), 1);
+  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
+  EXPECT_EQ(desktop->GetAsyncKeyState(vk::kLButton), key_state::kUp);
+
+  EXPECT_EQ(log_->keys(kCopyOfMouse),
+            (Keys{{BTN_LEFT, 1}, {BTN_LEFT, 0}, {BTN_LEFT, 1}, {BTN_LEFT, 0}}))
+      << "the user's press, our re-click, and its end once the user let go";
+  EXPECT_EQ(log_->keys("virtual mouse"), Keys{});
+}
+
 TEST_F(EvdevDesktopInputTest, LettingGoReleasesWhatTheCopyHoldsBeforeDroppingIt) {
   testbed_.add("mouse", "mouse-at-rest");
   const auto desktop = start();
