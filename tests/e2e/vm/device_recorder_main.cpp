@@ -78,7 +78,10 @@ class Recorder {
       if (drain(it->first, it->second)) {
         ++it;
       } else {
+        // The kernel gives a node's name to the next device made, and the
+        // program makes a new copy of a mouse each time it grabs it again.
         close(it->second);
+        seen_.erase(it->first);
         it = open_.erase(it);
       }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace pressomat::vm {
@@ -18,15 +19,25 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 ClientRecord parseClientRecord(const std::string& wevOutput) {
   static const std::regex button(
-      R"(wl_pointer\] button: serial: \d+; time: (\d+); button: (\d+) .*state: ([01]))");
-  static const std::regex motion(R"(wl_pointer\] motion: time: (\d+);)");
+      R"(wl_pointer\] button: serial: (\d+); time: (\d+); button: (\d+) .*state: ([01]))");
+  static const std::regex motion(R"(^\[(\d+): +wl_pointer\] motion: time: (\d+); (.*)$)");
+  // wev binds a new pointer each time the seat gains one again, and keeps
+  // the old: the compositor then sends each event to both. A button event's
+  // serial, and a motion's time and place, tell the copies apart.
+  std::set<std::string> serials;
+  std::string lastMotion, lastMotionObject;
   ClientRecord record;
   for (const std::string& line : linesOf(wevOutput)) {
     std::smatch m;
     if (std::regex_search(line, m, button)) {
-      record.buttons.push_back({std::stoll(m[1]) * 1000, std::stoi(m[2]), m[3] == "1", {}});
+      if (!serials.insert(m[1]).second) continue;
+      record.buttons.push_back({std::stoll(m[2]) * 1000, std::stoi(m[3]), m[4] == "1", {}});
     } else if (std::regex_search(line, m, motion)) {
-      record.motionUs.push_back(std::stoll(m[1]) * 1000);
+      const std::string what = m[2].str() + " " + m[3].str();
+      if (what == lastMotion && m[1] != lastMotionObject) continue;
+      lastMotion = what;
+      lastMotionObject = m[1];
+      record.motionUs.push_back(std::stoll(m[2]) * 1000);
     }
   }
   return record;

@@ -22,6 +22,27 @@ TEST(GuestRecords, ClientRecordTakesPointerButtonsAndMotionAndNothingElse) {
   EXPECT_EQ(record.motionUs, std::vector<long long>{56920000});
 }
 
+TEST(GuestRecords, ClientRecordTakesEachEventOnceWhenTheClientHoldsTwoPointers) {
+  const std::string wev =
+      "[14:      wl_pointer] button: serial: 195; time: 224847; button: 272 (left), state: 1 "
+      "(pressed)\n"
+      "[14:      wl_pointer] frame\n"
+      "[17:      wl_pointer] button: serial: 195; time: 224847; button: 272 (left), state: 1 "
+      "(pressed)\n"
+      "[14:      wl_pointer] motion: time: 224850; x, y: 1.5, 2.5\n"
+      "[17:      wl_pointer] motion: time: 224850; x, y: 1.5, 2.5\n"
+      "[14:      wl_pointer] motion: time: 224850; x, y: 3.5, 2.5\n"
+      "[17:      wl_pointer] motion: time: 224850; x, y: 3.5, 2.5\n"
+      "[14:      wl_pointer] button: serial: 196; time: 224969; button: 272 (left), state: 0 "
+      "(released)\n";
+  const ClientRecord record = parseClientRecord(wev);
+  const std::vector<ButtonEvent> expected = {{224847000, 272, true, {}},
+                                             {224969000, 272, false, {}}};
+  EXPECT_EQ(record.buttons, expected);
+  // Two moves within one millisecond are two moves.
+  EXPECT_EQ(record.motionUs, (std::vector<long long>{224850000, 224850000}));
+}
+
 TEST(GuestRecords, ProgramDevicesRecordKnowsTheVirtualMouseAndDrops) {
   const std::string log =
       "0 /dev/input/event4 opened hand\n"

@@ -1,7 +1,8 @@
 // Plays the user's hands inside the test guest: makes uinput mice and
 // keyboards and moves, presses and releases on them as a script says, one
 // command a line, and logs each step with the kernel's monotonic time (the
-// clock of the events the compositor receives).
+// clock of the events the compositor receives): an input step when it
+// began, a wait when it ended.
 //
 //   mouse NAME | keyboard NAME | unplug NAME
 //   press NAME CODE | release NAME CODE      (left, right, middle, scrolllock, leftctrl)
@@ -91,6 +92,10 @@ class Hands {
     std::string verb, name;
     words >> verb >> name;
     if (verb.empty() || verb[0] == '#') return;
+    // An input step is logged with the time it began: the kernel stamps its
+    // events at once, and logging after it could come late on a busy machine.
+    // A wait is logged when it is over.
+    const long long began = monotonicMicroseconds();
     if (verb == "mouse" || verb == "keyboard") {
       devices_[name] = make(name, verb == "mouse");
       ours_ << libevdev_uinput_get_devnode(devices_[name].get()) << std::endl;
@@ -115,7 +120,8 @@ class Hands {
     } else if (verb != "mark") {
       throw std::runtime_error("unknown command " + verb);
     }
-    log_ << monotonicMicroseconds() << ' ' << line << std::endl;
+    const bool wait = verb == "sleep" || verb == "await";
+    log_ << (wait ? monotonicMicroseconds() : began) << ' ' << line << std::endl;
   }
 
  private:

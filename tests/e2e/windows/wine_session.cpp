@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -118,6 +118,12 @@ std::string prefixFontsFolder(const std::string& prefix) {
 
 }  // namespace
 
+std::chrono::milliseconds stretched(std::chrono::milliseconds limit) {
+  const char* factor = std::getenv("PRESSOMAT_WINE_WAIT_FACTOR");
+  const int times = factor ? std::atoi(factor) : 1;
+  return times > 1 ? limit * times : limit;
+}
+
 std::string windowsBuildPath(const std::string& relative) {
   return std::string(PRESSOMAT_WINE_TEST_BUILD_DIR) + "/" + relative;
 }
@@ -134,7 +140,8 @@ int makeWinePrefixTemplate(const std::string& directory) {
   changes["WINEPREFIX"] = directory;
   changes["DISPLAY"] = "";  // none: the prefix is made without a window
   const Environment environment = environmentWith(changes);
-  const RunResult boot = runToEnd({wineLoader(), "wineboot", "--init"}, environment, 120s);
+  // Minutes, not seconds, where the real-kernel guest runs it under emulation.
+  const RunResult boot = runToEnd({wineLoader(), "wineboot", "--init"}, environment, 400s);
   const RunResult settle = runToEnd({"wineserver", "--wait"}, environment, 60s);
   if (boot.exitCode != 0 || !settle.exitCode) return 1;
   if (!fs::exists(directory + "/system.reg")) return 1;
@@ -196,7 +203,8 @@ std::string WineSession::programLog() const {
 }
 
 RunResult WineSession::runProgramToEnd(std::chrono::milliseconds limit) {
-  return runToEnd({wineLoader(), windowsBuildPath("pressomat.exe")}, environment_, limit);
+  return runToEnd({wineLoader(), windowsBuildPath("pressomat.exe")}, environment_,
+                  stretched(limit));
 }
 
 void WineSession::startRecorder(int left, int top, int width, int height) {
@@ -206,7 +214,7 @@ void WineSession::startRecorder(int left, int top, int width, int height) {
                                windowsPath(file("clicks.txt")), std::to_string(left),
                                std::to_string(top), std::to_string(width), std::to_string(height)},
       environment_, inBackground(file("recorder.log"))));
-  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  const auto deadline = std::chrono::steady_clock::now() + stretched(30s);
   while (std::chrono::steady_clock::now() < deadline) {
     std::ifstream events(file("clicks.txt"));
     std::string first;
@@ -229,8 +237,8 @@ std::vector<ButtonEvent> WineSession::recorderEvents(EventSource source) const {
 }
 
 std::vector<ButtonEvent> WineSession::settledRecorderEvents(std::chrono::milliseconds quiet,
-                                                           std::chrono::milliseconds limit) const {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+                                                            std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + stretched(limit);
   std::vector<ButtonEvent> events = recorderEvents();
   auto lastGrowth = std::chrono::steady_clock::now();
   while (std::chrono::steady_clock::now() < deadline &&
@@ -246,7 +254,7 @@ std::vector<ButtonEvent> WineSession::settledRecorderEvents(std::chrono::millise
 RunResult WineSession::wine(const std::vector<std::string>& args, std::chrono::milliseconds limit) {
   std::vector<std::string> argv{wineLoader()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return runToEnd(argv, environment_, limit);
+  return runToEnd(argv, environment_, stretched(limit));
 }
 
 ChildProcess& WineSession::startWine(const std::vector<std::string>& args) {
@@ -259,12 +267,12 @@ ChildProcess& WineSession::startWine(const std::vector<std::string>& args) {
 
 void WineSession::writeSettings(const Settings& values) {
   std::ofstream reg(file("settings.reg"), std::ios::binary);
-  reg << "Windows Registry Editor Version 5.00\r\n\r\n[" << "HKEY_CURRENT_USER\\Software\\Pressomat!\\Settings]\r\n";
+  reg << "Windows Registry Editor Version 5.00\r\n\r\n["
+      << "HKEY_CURRENT_USER\\Software\\Pressomat!\\Settings]\r\n";
   for (const auto& [name, value] : values) reg << '"' << name << "\"=\"" << value << "\"\r\n";
   reg.close();
   const RunResult imported = wine({"reg", "import", windowsPath(file("settings.reg"))});
-  if (imported.exitCode != 0)
-    throw std::runtime_error("reg import failed: " + imported.output);
+  if (imported.exitCode != 0) throw std::runtime_error("reg import failed: " + imported.output);
 }
 
 std::optional<Settings> WineSession::readSettings() {
@@ -315,7 +323,7 @@ ProbedWindow WineSession::probeWindow() {
 
 ProbedWindow WineSession::waitForWindow(const std::function<bool(const ProbedWindow&)>& ready,
                                         std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto deadline = std::chrono::steady_clock::now() + stretched(limit);
   ProbedWindow window;
   do {
     window = probeWindow();
@@ -356,9 +364,7 @@ void WineSession::xdotool(const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};
   argv.insert(argv.end(), args.begin(), args.end());
   const RunResult result = runToEnd(argv, environment_, 10s);
-  if (result.exitCode != 0)
-    throw std::runtime_error("xdotool failed: " + result.output);
+  if (result.exitCode != 0) throw std::runtime_error("xdotool failed: " + result.output);
 }
 
 }  // namespace pressomat::e2e
-

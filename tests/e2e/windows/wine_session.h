@@ -20,6 +20,11 @@ namespace pressomat::e2e {
 
 using namespace std::chrono_literals;
 
+// How long to wait for something that is bound to come: `limit`, times
+// PRESSOMAT_WINE_WAIT_FACTOR where that is set (the real-kernel guest runs
+// everything under emulation). A wait, never a timing that is judged.
+std::chrono::milliseconds stretched(std::chrono::milliseconds limit);
+
 // Where the Windows build that Wine runs here left its programs: the 32-bit
 // build that ships, or its 64-bit twin where this machine runs no 32-bit code.
 std::string windowsBuildPath(const std::string& relative);
@@ -51,8 +56,8 @@ struct ProbedWindow {
   bool iconic = false;
   int outerLeft = 0, outerTop = 0, outerRight = 0, outerBottom = 0;  // screen pixels
   int clientLeft = 0, clientTop = 0;
-  std::string focus;                  // text of the focused control
-  std::string focusClass;             // and its window class
+  std::string focus;       // text of the focused control
+  std::string focusClass;  // and its window class
   std::vector<ProbedControl> controls;
 
   const ProbedControl* control(const std::string& text) const;

@@ -11,7 +11,7 @@
 # their exit status to "tests.status".
 set -u
 share=/mnt/share
-exec >"$share/session.log" 2>&1
+exec >"$share/guest.log" 2>&1
 trap 'sync; echo o >/proc/sysrq-trigger' EXIT
 # shellcheck source=/dev/null
 . "$share/env"
@@ -24,25 +24,41 @@ mount -t tmpfs tmpfs /run
 mkdir -p /dev/pts /dev/shm
 mount -t devpts devpts /dev/pts
 mount -t tmpfs tmpfs /dev/shm
+mkdir -p -m 1777 /tmp/.X11-unix
 export HOME=/tmp/home TMPDIR=/tmp
+# A prefix of 32-bit Wine alone, as where the machine's kernel runs 32-bit
+# code and wine64 is not installed.
+export WINEARCH=win32
+# Everything runs under emulation here: the tests wait longer for what is
+# bound to come (their judgments stay the same).
+export PRESSOMAT_WINE_WAIT_FACTOR=4
 mkdir -p "$HOME"
-stamp "session starts"
+stamp "guest starts"
 
-template=$TEMPLATE
-if [ -z "$template" ]; then
-  template=/tmp/wine-prefix-template
+# Each test copies the template: from the guest's own memory, not over 9p.
+template=/tmp/wine-prefix-template
+made=""
+if [ -n "$TEMPLATE" ]; then
+  cp -a "$TEMPLATE" "$template"
+  stamp "template copied in"
+else
   stamp "making the template prefix"
-  "$TESTS" --make-wine-prefix-template "$template" || stamp "no template prefix"
-  stamp "template made"
+  if "$TESTS" --make-wine-prefix-template "$template"; then
+    made=yes
+    stamp "template made"
+  else
+    stamp "no template prefix"
+  fi
 fi
 export PRESSOMAT_WINE_TEMPLATE=$template
 "$TESTS" --gtest_filter="$FILTER" >"$share/tests.log" 2>&1
 echo "$?" >"$share/tests.status"
 stamp "tests done"
-if [ -z "$TEMPLATE" ] && [ -d "$template" ]; then
+if [ -n "$made" ]; then
   # No Wine process may hold the prefix while it is copied.
   WINEPREFIX=$template wineserver -k 2>/dev/null
-  cp -a "$template" "$share/wine-prefix-template.new" && mv "$share/wine-prefix-template.new" "$share/wine-prefix-template"
+  cp -a "$template" "$share/wine-prefix-template.new" &&
+    mv "$share/wine-prefix-template.new" "$share/wine-prefix-template"
   stamp "template kept"
 fi
 touch "$share/finished"

@@ -10,7 +10,7 @@
 # "records/<scenario>/".
 set -u
 share=/mnt/share
-exec >"$share/session.log" 2>&1
+exec >"$share/guest.log" 2>&1
 trap 'sync; echo o >/proc/sysrq-trigger' EXIT
 # shellcheck source=/dev/null
 . "$share/env"
@@ -112,11 +112,11 @@ run_scenario() {
   stamp "$name: done"
 }
 
-stamp "session starts"
+stamp "guest starts"
 if bring_up; then
   for script in "$share"/scenarios/*.script; do
     run_scenario "$script"
   done
 fi
-stamp "session ends"
+stamp "guest ends"
 touch "$share/finished"
