@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "desktop/evdev/take_in_wait.h"
+#include "desktop/evdev/virtual_mouse_name.h"
 
 namespace pressomat::evdev {
 namespace {
@@ -79,7 +80,8 @@ VirtualDeviceMaker::Made make(const libevdev& model) {
 
 VirtualDeviceMaker::Made UinputDeviceMaker::makeMouse() {
   libevdev* mouse = libevdev_new();
-  libevdev_set_name(mouse, "Pressomat! virtual mouse");
+  // The name libinput's quirks match it by, to switch its debouncing off.
+  libevdev_set_name(mouse, kVirtualMouseName);
   libevdev_set_id_bustype(mouse, BUS_VIRTUAL);
   for (unsigned int button : kMouseButtons) {
     libevdev_enable_event_code(mouse, EV_KEY, button, nullptr);
