@@ -103,10 +103,13 @@ run_scenario() {
   quirks_of "Pressomat! virtual mouse" hand >"$dir/quirks"
   "$RECORDER" "$dir/program-devices.log" "$dir/ours" &
   local recorder=$!
-  # The client last, so the kiosk shell puts it on top.
-  stdbuf -oL wev >"$dir/wev.log" 2>&1 &
+  # The client last, so the kiosk shell puts it on top. It prints some
+  # lines per event: into the guest's memory, since each write to the shared
+  # folder costs the emulated machine enough to slow everything in it down.
+  local client_log=/tmp/wev-$name.log
+  stdbuf -oL wev >"$client_log" 2>&1 &
   local client=$!
-  wait_for 20 grep -q 'xdg_surface\] configure' "$dir/wev.log"
+  wait_for 20 grep -q 'xdg_surface\] configure' "$client_log"
   # The recorder opens the program's devices once they are over a second old.
   sleep 1.3
   stamp "$name: playing"
@@ -136,6 +139,7 @@ run_scenario() {
   [ -n "$kill_at" ] && kill -TERM "$watcher" && wait "$watcher" 2>/dev/null
   touch /tmp/stop
   wait "$hands" "$recorder" "$client" 2>/dev/null
+  cp "$client_log" "$dir/wev.log"
   stamp "$name: done"
 }
 
