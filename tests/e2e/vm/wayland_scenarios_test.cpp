@@ -207,10 +207,12 @@ TEST_F(WaylandScenario, AMousePluggedInDuringHoldModeIsReClicked) {
 // guarantee is judged in a libinput context of its own that watched the
 // kill: every device of the program is removed, what its copy held is
 // released with it, and the user's mouse, no longer grabbed, reaches
-// libinput with nothing else holding its button. (weston 10 itself drops
-// the seat's pointer whenever the program's devices go, even at an ordinary
-// exit, and passes no click on until the pointer comes back: its own count
-// of pointer devices, not something the program leaves behind.)
+// libinput with nothing else holding its button. (weston 10 itself tells
+// its clients the seat has no pointer whenever the copy of a grabbed mouse
+// goes, at an ordinary exit from hold mode as well, though the mouse itself
+// is still there; after the kill it then passed the user's click on to no
+// client. That is the compositor's own state, not something the program
+// leaves behind.)
 TEST_F(WaylandScenario, KilledDuringAHoldItLeavesNothingDown) {
   const Scenario s = load("hold");
   // Before the kill the held mouse was grabbed and re-clicked.
