@@ -60,8 +60,19 @@ std::string findInstalledRule(const std::vector<std::string>& folders) {
   return {};
 }
 
+std::string refusedLater(const std::string& node) {
+  return "pressomat: cannot read " + node +
+         ", plugged in just now: permission denied; reading input devices needs the input group: "
+         "sudo usermod -aG input \"$USER\" (then log out and in again)\n";
+}
+
 std::string accessMessage(const AccessReport& report) {
   std::string message;
+  if (report.inputFolderMissing) {
+    message +=
+        "Cannot see your keys and mouse buttons: there is no /dev/input.\n"
+        "Fix: sudo modprobe evdev\n";
+  }
   if (report.devicesDenied > 0) {
     message +=
         "Cannot see your keys and mouse buttons: reading /dev/input needs the "

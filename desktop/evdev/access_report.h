@@ -15,6 +15,8 @@ struct AccessReport {
   // Where our udev rule for /dev/uinput is installed (the package's or an
   // install's); empty when it is nowhere udev reads rules.
   std::string installedRule;
+  // There is no /dev/input at all: no evdev in the kernel.
+  bool inputFolderMissing = false;
 };
 
 // The folders udev reads rules from, the administrator's first.
@@ -26,5 +28,9 @@ std::string findInstalledRule(const std::vector<std::string>& folders);
 // Empty when nothing is missing; otherwise one paragraph per problem, each
 // ending with its fix on a line of its own.
 std::string accessMessage(const AccessReport& report);
+
+// One line for a device plugged in while the program runs that stays closed
+// to us.
+std::string refusedLater(const std::string& node);
 
 }  // namespace pressomat::evdev

@@ -6,7 +6,8 @@ namespace pressomat::evdev {
 
 DeviceRoles rolesOf(const std::function<bool(int code)>& hasKey) {
   DeviceRoles roles;
-  for (int code : {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT}) roles.mouseButtons = roles.mouseButtons || hasKey(code);
+  for (int code : {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT})
+    roles.mouseButtons = roles.mouseButtons || hasKey(code);
   for (int code : {KEY_LEFTCTRL, KEY_RIGHTCTRL, KEY_LEFTSHIFT, KEY_RIGHTSHIFT, KEY_SCROLLLOCK}) {
     roles.hotKeys = roles.hotKeys || hasKey(code);
   }

@@ -2,12 +2,17 @@
 
 #include <libevdev/libevdev.h>
 #include <linux/input-event-codes.h>
+#include <poll.h>
+
+#include <algorithm>
 
 #include "desktop/posix/open_address.h"
-#include "desktop/posix/sleep.h"
 
 namespace pressomat::evdev {
 namespace {
+
+// How often a copy not yet taken in is asked whether it is.
+constexpr std::chrono::milliseconds kTakeInCheck{10};
 
 struct ButtonEvent {
   std::int32_t flag;
@@ -31,8 +36,9 @@ std::set<int> keysHeld(const libevdev* device) {
 }  // namespace
 
 EvdevDesktopInput::EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
-                                     const std::string& folder)
-    : maker_(std::move(maker)), devices_(folder, *this) {
+                                     const std::string& folder, std::ostream& report,
+                                     NodeOpener opener)
+    : maker_(std::move(maker)), report_(report), devices_(folder, *this, std::move(opener)) {
   // Made once for the program's life: the desktop needs a moment to take a
   // new device in, which a click must not wait for each time.
   VirtualDeviceMaker::Made made = maker_->makeMouse();
@@ -41,12 +47,16 @@ EvdevDesktopInput::EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
   mouse_ = std::move(made.device);
   // Before the devices are opened, so that it is never one of them.
   if (mouse_) devices_.skip(mouse_->node());
-  access_.devicesDenied = devices_.openAll();
+  const InputDevices::Opened opened = devices_.openAll();
+  access_.devicesDenied = opened.denied;
+  access_.inputFolderMissing = opened.folderMissing;
+  devices_.alsoWatch(wake_.descriptor());
 }
 
 EvdevDesktopInput::~EvdevDesktopInput() { letGoOfEverything(); }
 
 void EvdevDesktopInput::deviceOpened(const InputDevice& device) {
+  refusals_.resolved(device.node);
   const std::set<int> held = keysHeld(device.device);
   state_.deviceOpened(device.id, std::vector<int>(held.begin(), held.end()));
   if (device.roles.mouseButtons) plan_.mouseOpened(device.id, held);
@@ -64,7 +74,12 @@ void EvdevDesktopInput::deviceEvent(const InputDevice& device, const input_event
     if (device.roles.mouseButtons) passOn = plan_.keyEvent(device.id, event.code, event.value);
   }
   if (!passOn) return;
-  if (VirtualDevice* copy = output(device.id)) copy->write(event.type, event.code, event.value);
+  VirtualDevice* copy = output(device.id);
+  if (!copy || !copy->write(event.type, event.code, event.value)) return;
+  touches_.passedOn(device.id, {event.type, event.code, event.value});
+  if (event.type == EV_KEY && event.value != 2) {
+    pace_.sent(device.id, event.code, event.value != 0, ButtonPace::Clock::now());
+  }
 }
 
 void EvdevDesktopInput::deviceClosing(const InputDevice& device) {
@@ -74,18 +89,40 @@ void EvdevDesktopInput::deviceClosing(const InputDevice& device) {
   tookInput();
 }
 
+void EvdevDesktopInput::nodeRefused(const std::string& node) {
+  refusals_.refused(node, RefusalWatch::Clock::now());
+}
+
+void EvdevDesktopInput::nodeGone(const std::string& node) { refusals_.resolved(node); }
+
 void EvdevDesktopInput::catchUp() {
   devices_.readAll();
   settle();
 }
 
 void EvdevDesktopInput::settle() {
+  sendHeldBack();
   for (int device : plan_.copiesWaiting()) {
     if (const auto it = copies_.find(device); it != copies_.end() && it->second->takenIn()) {
       plan_.copyTakenIn(device);
     }
   }
   carryOut(plan_.settle());
+  reportAndWake();
+}
+
+void EvdevDesktopInput::reportAndWake() {
+  const auto now = RefusalWatch::Clock::now();
+  for (const std::string& node : refusals_.dueReports(now))
+    report_ << refusedLater(node) << std::flush;
+  std::optional<std::chrono::milliseconds> next;
+  if (const auto refusal = refusals_.nextCheck(now)) {
+    next = std::chrono::ceil<std::chrono::milliseconds>(*refusal);
+  }
+  // A copy may be used soon: the grab must not wait for the user's next
+  // move, or a press made meanwhile goes past it.
+  if (!plan_.copiesWaiting().empty()) next = std::min(next.value_or(kTakeInCheck), kTakeInCheck);
+  if (next) wake_.wakeIn(*next);
 }
 
 void EvdevDesktopInput::carryOut(const HoldGrabPlan::Steps& steps) {
@@ -94,9 +131,8 @@ void EvdevDesktopInput::carryOut(const HoldGrabPlan::Steps& steps) {
     switch (step.kind) {
       case Step::makeCopy: makeCopy(step.device); break;
       case Step::grab: grab(step.device); break;
-      case Step::release:
-        if (VirtualDevice* out = output(step.device)) sendKey(*out, step.code, false);
-        break;
+      case Step::endTouches: endTouches(step.device); break;
+      case Step::release: sendKey(step.device, step.code, false); break;
       case Step::ungrab: devices_.grab(step.device, false); break;
       case Step::dropCopy: dropCopy(step.device); break;
     }
@@ -123,6 +159,25 @@ void EvdevDesktopInput::grab(int device) {
   // Asked of the kernel after the grab: a press it shows came before the
   // grab, and the compositor saw it.
   carryOut(plan_.grabTaken(device, devices_.heldNow(device)));
+  if (plan_.grabbed(device)) followTouches(device);
+}
+
+void EvdevDesktopInput::followTouches(int device) {
+  const InputDevice* pad = devices_.find(device);
+  VirtualDevice* copy = output(device);
+  if (!pad || !copy || !libevdev_has_event_code(pad->device, EV_ABS, ABS_MT_SLOT)) return;
+  // The copy was made at the slot the pad was at then; events that name no
+  // slot go to the one it is at now.
+  const int slot = libevdev_get_current_slot(pad->device);
+  touches_.grabbed(device, slot);
+  copy->write(EV_ABS, ABS_MT_SLOT, slot);
+}
+
+void EvdevDesktopInput::endTouches(int device) {
+  const auto ends = touches_.endAll(device);
+  VirtualDevice* copy = output(device);
+  if (!copy) return;
+  for (const TouchSlots::Event& e : ends) copy->write(e.type, e.code, e.value);
 }
 
 void EvdevDesktopInput::dropCopy(int device) {
@@ -130,6 +185,7 @@ void EvdevDesktopInput::dropCopy(int device) {
     devices_.unskip(it->second->node());
     copies_.erase(it);
   }
+  pace_.forget(device);
 }
 
 VirtualDevice* EvdevDesktopInput::output(int id) {
@@ -138,9 +194,46 @@ VirtualDevice* EvdevDesktopInput::output(int id) {
   return it == copies_.end() ? nullptr : it->second.get();
 }
 
-bool EvdevDesktopInput::sendKey(VirtualDevice& out, int code, bool press) {
-  return out.write(EV_KEY, static_cast<std::uint16_t>(code), press ? 1 : 0) &&
-         out.write(EV_SYN, SYN_REPORT, 0);
+bool EvdevDesktopInput::sendKey(int target, int code, bool press) {
+  VirtualDevice* out = output(target);
+  if (!out) return false;
+  // libinput wants a press and its release in frames of their own.
+  const bool sent = out->write(EV_KEY, static_cast<std::uint16_t>(code), press ? 1 : 0) &&
+                    out->write(EV_SYN, SYN_REPORT, 0);
+  if (sent) pace_.sent(target, code, press, ButtonPace::Clock::now());
+  return sent;
+}
+
+void EvdevDesktopInput::readUntil(ButtonPace::Clock::time_point until) {
+  for (;;) {
+    devices_.readAll();
+    const auto left = until - ButtonPace::Clock::now();
+    if (left <= ButtonPace::Clock::duration::zero()) return;
+    pollfd ready{devices_.descriptor(), POLLIN, 0};
+    poll(&ready, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  }
+}
+
+int EvdevDesktopInput::outputFor(int code, bool press) const {
+  // A re-click's press goes where its release went, even if the user let
+  // go meanwhile: the compositor then sees one more click of that mouse,
+  // which the next settle ends, not a click of another device.
+  if (const auto it = reClickOutput_.find(code);
+      press && it != reClickOutput_.end() && plan_.grabbed(it->second)) {
+    return it->second;
+  }
+  return plan_.outputFor(code);
+}
+
+int EvdevDesktopInput::awaitPressTurn(int code) {
+  // What is read while waiting may change the output (the mouse unplugged),
+  // and with it the pace.
+  for (;;) {
+    const int target = outputFor(code, true);
+    const auto due = pace_.pressDue(target, code);
+    if (ButtonPace::Clock::now() >= due) return target;
+    readUntil(due);
+  }
 }
 
 void EvdevDesktopInput::processEvents() {
@@ -154,7 +247,11 @@ void EvdevDesktopInput::setClickWhileHeldButtons(const std::vector<int>& logical
   settle();
 }
 
-void EvdevDesktopInput::letGoOfEverything() { carryOut(plan_.end()); }
+void EvdevDesktopInput::letGoOfEverything() {
+  // Nothing of ours is down for what was held back: it is dropped.
+  heldBack_.clear();
+  carryOut(plan_.end());
+}
 
 std::optional<KeyState> EvdevDesktopInput::GetAsyncKeyState(std::int32_t virtualKey) {
   // The events that wait first, so the tick sees the keys as they are now.
@@ -173,20 +270,64 @@ bool EvdevDesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std
                                     std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
   for (const ButtonEvent& e : kButtonEvents) {
     if (e.flag != flags) continue;
-    const int target = plan_.outputFor(e.code);
-    VirtualDevice* out = output(target);
-    if (!out) return false;
-    // Only the first click can come before the desktop has the mouse.
-    if (target == HoldGrabPlan::kVirtualMouse) out->waitUntilTakenIn();
-    if (!sendKey(*out, e.code, e.press)) return false;
-    plan_.sent(target, e.code, e.press);
-    return true;
+    Sent sent = Sent::heldBack;
+    if (!holdsBack(e.code)) sent = sendButton(e.code, e.press);
+    if (sent == Sent::heldBack) heldBack_.push_back({e.code, e.press});
+    return sent != Sent::failed;
   }
   return false;
 }
 
+EvdevDesktopInput::Sent EvdevDesktopInput::sendButton(int code, bool press) {
+  const auto userHoldsItAlone = [&] {
+    return outputFor(code, press) == HoldGrabPlan::kVirtualMouse && plan_.userHolds(code);
+  };
+  // A press the user made just now must be known before our click goes.
+  devices_.readAll();
+  if (userHoldsItAlone()) return Sent::heldBack;
+  const int target = press ? awaitPressTurn(code) : outputFor(code, false);
+  // The wait read the devices: the user may have pressed it meanwhile.
+  if (userHoldsItAlone()) return Sent::heldBack;
+  VirtualDevice* out = output(target);
+  if (!out) return Sent::failed;
+  // Only the first click can come before the desktop has the mouse.
+  if (target == HoldGrabPlan::kVirtualMouse) out->waitUntilTakenIn();
+  if (!sendKey(target, code, press)) return Sent::failed;
+  plan_.sent(target, code, press);
+  if (press || target == HoldGrabPlan::kVirtualMouse) {
+    reClickOutput_.erase(code);
+  } else {
+    reClickOutput_[code] = target;
+  }
+  return Sent::sent;
+}
+
+bool EvdevDesktopInput::holdsBack(int code) const {
+  return std::any_of(heldBack_.begin(), heldBack_.end(),
+                     [code](const HeldBack& e) { return e.code == code; });
+}
+
+void EvdevDesktopInput::sendHeldBack() {
+  // In order for each button; a button still held keeps all of its own.
+  std::set<int> waiting;
+  for (std::size_t i = 0; i < heldBack_.size();) {
+    const HeldBack e = heldBack_[i];
+    if (waiting.count(e.code) == 0 && sendButton(e.code, e.press) != Sent::heldBack) {
+      heldBack_.erase(heldBack_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      waiting.insert(e.code);
+      ++i;
+    }
+  }
+}
+
 bool EvdevDesktopInput::Sleep(std::int32_t milliseconds) {
-  return posix::sleepMilliseconds(milliseconds);
+  if (milliseconds < 0) return false;
+  // The engine sleeps inside a doubled re-click: a grabbed mouse must keep
+  // moving meanwhile, and its events must not pile up until the kernel
+  // drops them.
+  readUntil(ButtonPace::Clock::now() + std::chrono::milliseconds(milliseconds));
+  return true;
 }
 
 bool EvdevDesktopInput::ShellExecuteA(const std::string& file, std::int32_t /*showCommand*/) {

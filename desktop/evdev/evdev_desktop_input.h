@@ -5,19 +5,32 @@
 //
 // Our own devices are never read, so our clicks never count as the user's.
 // In hold mode each physical mouse is grabbed and passed on through a copy
-// of it (see HoldGrabPlan).
+// of it (see HoldGrabPlan). Our presses keep the pace the compositor's
+// debouncing lets through (see ButtonPace); while a press waits for it, and
+// while the engine sleeps, the devices are still read and a grabbed mouse
+// is still passed on.
+//
+// Compositors pass a button on only while no other device holds it, so a
+// click of ours of a button a user's mouse holds (one not grabbed: the
+// auto-click that a latching press sets off) is held back, in order, until
+// that mouse lets go.
 #pragma once
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "desktop/evdev/access_report.h"
+#include "desktop/evdev/button_pace.h"
 #include "desktop/evdev/hold_grab_plan.h"
 #include "desktop/evdev/input_devices.h"
+#include "desktop/evdev/refusal_watch.h"
+#include "desktop/evdev/touch_slots.h"
 #include "desktop/evdev/user_input_state.h"
 #include "desktop/evdev/virtual_device.h"
+#include "desktop/evdev/wake_timer.h"
 #include "desktop/posix/desktop_backend.h"
 
 namespace pressomat::evdev {
@@ -28,9 +41,12 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
 
   // Makes the virtual mouse and opens the devices in `folder`. What could
   // not be had is in accessReport(); the desktop works with what there is.
-  // Throws std::system_error when the system gives no epoll or inotify.
+  // A device plugged in later that stays closed to us is told on `report`,
+  // one line. Throws std::system_error when the system gives no epoll,
+  // inotify or timerfd.
   EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
-                    const std::string& folder = kInputFolder);
+                    const std::string& folder = kInputFolder, std::ostream& report = std::cerr,
+                    NodeOpener opener = {});
   ~EvdevDesktopInput() override;
   EvdevDesktopInput(const EvdevDesktopInput&) = delete;
   EvdevDesktopInput& operator=(const EvdevDesktopInput&) = delete;
@@ -55,6 +71,11 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   void deviceOpened(const InputDevice& device) override;
   void deviceEvent(const InputDevice& device, const input_event& event) override;
   void deviceClosing(const InputDevice& device) override;
+  void nodeRefused(const std::string& node) override;
+  void nodeGone(const std::string& node) override;
+  // Tells of the refused nodes whose time has come, and sets the wake for
+  // what waits next.
+  void reportAndWake();
 
   // Reads what waits and carries out what the hold plan then wants.
   void catchUp();
@@ -62,9 +83,23 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   void carryOut(const HoldGrabPlan::Steps& steps);
   void makeCopy(int device);
   void grab(int device);
+  void followTouches(int device);
+  void endTouches(int device);
   void dropCopy(int device);
   VirtualDevice* output(int id);
-  bool sendKey(VirtualDevice& output, int code, bool press);
+  bool sendKey(int output, int code, bool press);
+  // Reads and passes on the devices' events as they come until `until`.
+  void readUntil(ButtonPace::Clock::time_point until);
+  // The output a press or release of `code` goes through now.
+  int outputFor(int code, bool press) const;
+  // The output a press of `code` goes through, once the pace lets it.
+  int awaitPressTurn(int code);
+  enum class Sent { sent, failed, heldBack };
+  // One button event of ours, now unless a user's mouse holds the button.
+  Sent sendButton(int code, bool press);
+  // Sends what was held back of the buttons no user's mouse holds now.
+  void sendHeldBack();
+  bool holdsBack(int code) const;
 
   std::unique_ptr<VirtualDeviceMaker> maker_;
   std::unique_ptr<VirtualDevice> mouse_;
@@ -72,6 +107,18 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   UserInputState state_;
   HoldGrabPlan plan_;
   AccessReport access_;
+  ButtonPace pace_;
+  TouchSlots touches_;
+  std::ostream& report_;
+  RefusalWatch refusals_;
+  struct HeldBack {
+    int code;
+    bool press;
+  };
+  std::vector<HeldBack> heldBack_;
+  // The copy our last release of a button went through, until our press.
+  std::map<int, int> reClickOutput_;
+  WakeTimer wake_;
   bool inputChanged_ = false;
   std::function<void()> onInput_;
   // Last: its destructor tells us of every device it closes.

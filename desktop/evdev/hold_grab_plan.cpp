@@ -9,7 +9,7 @@ void HoldGrabPlan::mouseOpened(int device, const std::set<int>& held) {
 HoldGrabPlan::Steps HoldGrabPlan::mouseClosing(int device) {
   Steps steps;
   if (auto it = mice_.find(device); it != mice_.end()) {
-    letGo(device, it->second, steps);
+    letGo(device, it->second, steps, false);
     mice_.erase(it);
   }
   return steps;
@@ -106,14 +106,22 @@ bool HoldGrabPlan::anyMouseHolds(int code) const {
   return false;
 }
 
-void HoldGrabPlan::letGo(int device, Mouse& mouse, Steps& steps) {
+void HoldGrabPlan::letGo(int device, Mouse& mouse, Steps& steps, bool keepCopy) {
+  // A touch must end before the finger's keys are let go, or the desktop
+  // keeps a touch that never lifts.
+  if (mouse.stage == Stage::grabbed) steps.push_back({Step::endTouches, device});
   for (int code : mouse.copyHeld) steps.push_back({Step::release, device, code});
   mouse.copyHeld.clear();
   if (mouse.stage == Stage::grabbed) steps.push_back({Step::ungrab, device});
-  if (mouse.stage == Stage::copyWaiting || mouse.stage == Stage::copyReady ||
-      mouse.stage == Stage::grabbed) {
-    steps.push_back({Step::dropCopy, device});
+  const bool hasCopy = mouse.stage == Stage::copyWaiting || mouse.stage == Stage::copyReady ||
+                       mouse.stage == Stage::grabbed;
+  if (hasCopy && keepCopy) {
+    // The desktop has taken the copy in: hold mode coming back (a resume)
+    // grabs at once, before the user's next press.
+    if (mouse.stage == Stage::grabbed) mouse.stage = Stage::copyReady;
+    return;
   }
+  if (hasCopy) steps.push_back({Step::dropCopy, device});
   mouse.stage = Stage::plain;
 }
 
@@ -123,7 +131,7 @@ HoldGrabPlan::Steps HoldGrabPlan::settle() {
     const int device = entry.first;
     Mouse& mouse = entry.second;
     if (!armed_) {
-      letGo(device, mouse, steps);
+      letGo(device, mouse, steps, true);
       continue;
     }
     if (mouse.stage == Stage::plain) {
@@ -149,7 +157,7 @@ HoldGrabPlan::Steps HoldGrabPlan::settle() {
 HoldGrabPlan::Steps HoldGrabPlan::end() {
   armed_ = false;
   Steps steps;
-  for (auto& [device, mouse] : mice_) letGo(device, mouse, steps);
+  for (auto& [device, mouse] : mice_) letGo(device, mouse, steps, false);
   for (int code : virtualHeld_) steps.push_back({Step::release, kVirtualMouse, code});
   virtualHeld_.clear();
   return steps;

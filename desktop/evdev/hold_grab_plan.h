@@ -10,9 +10,11 @@
 //
 // A mouse is grabbed only while it holds nothing: a press the compositor saw
 // from the mouse itself would otherwise stay down for it for the whole grab.
-// A copy is used only once the compositor has taken it in. Leaving the mode,
-// and the end of the program, release whatever our devices hold before the
-// grabs are let go of; a button one of our devices holds while no mouse
+// A copy is used only once the compositor has taken it in, which takes a
+// while, so it is kept when the mode is left or paused, and the next hold
+// mode grabs at once; it goes when its mouse does and at the end. Leaving
+// the mode, and the end of the program, release whatever our devices hold
+// before the grabs are let go of; a button one of our devices holds while no mouse
 // holds it (the user let go between our release and our press) is released
 // at the next settle.
 //
@@ -33,11 +35,12 @@ class HoldGrabPlan {
 
   struct Step {
     enum Kind {
-      makeCopy,  // make the uinput copy of `device`
-      grab,      // grab `device`
-      release,   // send a release of `code` through output `device` (no need to report it sent)
-      ungrab,    // let go of the grab of `device`
-      dropCopy,  // destroy the copy of `device`
+      makeCopy,    // make the uinput copy of `device`
+      grab,        // grab `device`
+      endTouches,  // end every touch the copy of `device` has going (a touchpad)
+      release,     // send a release of `code` through output `device` (no need to report it sent)
+      ungrab,      // let go of the grab of `device`
+      dropCopy,    // destroy the copy of `device`
     } kind;
     int device;
     int code = 0;
@@ -72,6 +75,8 @@ class HoldGrabPlan {
   // The output our click of `code` goes through: the copy of a grabbed
   // device that holds it, else the virtual mouse.
   int outputFor(int code) const;
+  // Whether a user's mouse holds `code`.
+  bool userHolds(int code) const { return anyMouseHolds(code); }
   // We sent a press or release of `code` through `output`.
   void sent(int output, int code, bool press);
 
@@ -83,11 +88,12 @@ class HoldGrabPlan {
  private:
   enum class Stage { plain, copyWaiting, copyReady, grabbed, refused };
   struct Mouse {
-    std::set<int> held;      // what the device itself holds
+    std::set<int> held;  // what the device itself holds
     Stage stage = Stage::plain;
     std::set<int> copyHeld;  // what its copy holds
   };
-  void letGo(int device, Mouse& mouse, Steps& steps);
+  // With `keepCopy`, a copy made stays for the next hold mode.
+  void letGo(int device, Mouse& mouse, Steps& steps, bool keepCopy);
   bool anyMouseHolds(int code) const;
 
   bool armed_ = false;

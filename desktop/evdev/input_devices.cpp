@@ -18,8 +18,11 @@ namespace {
 
 // epoll's tag for the inotify descriptor; devices have ids from 1.
 constexpr std::uint64_t kChangesTag = 0;
+constexpr std::uint64_t kAlsoWatchedTag = UINT64_MAX;
 
 bool isEventNode(const std::string& name) { return name.rfind("event", 0) == 0; }
+
+bool isRefusal(int error) { return error == EACCES || error == EPERM; }
 
 std::string parentOf(const std::string& folder) {
   const auto slash = folder.find_last_of('/');
@@ -33,9 +36,12 @@ std::string leafOf(const std::string& folder) {
 
 }  // namespace
 
-InputDevices::InputDevices(std::string folder, InputDeviceListener& listener)
-    : folder_(std::move(folder)), listener_(listener),
-      epoll_(epoll_create1(EPOLL_CLOEXEC)), inotify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+InputDevices::InputDevices(std::string folder, InputDeviceListener& listener, NodeOpener opener)
+    : folder_(std::move(folder)),
+      listener_(listener),
+      opener_(std::move(opener)),
+      epoll_(epoll_create1(EPOLL_CLOEXEC)),
+      inotify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
   if (epoll_ < 0 || inotify_ < 0) {
     const int error = errno;
     if (epoll_ >= 0) ::close(epoll_);
@@ -62,20 +68,28 @@ void InputDevices::watchFolder() {
                                    IN_CREATE | IN_ATTRIB | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM);
 }
 
-int InputDevices::openAll() {
-  DIR* folder = opendir(folder_.c_str());
-  if (!folder) return 0;
+std::vector<std::string> InputDevices::nodesIn() const {
   std::vector<std::string> names;
+  DIR* folder = opendir(folder_.c_str());
+  if (!folder) return names;
   while (const dirent* entry = readdir(folder)) {
     if (isEventNode(entry->d_name)) names.emplace_back(entry->d_name);
   }
   closedir(folder);
-  int denied = 0;
-  for (const std::string& name : names) {
-    const int error = open(name);
-    if (error == EACCES || error == EPERM) ++denied;
+  return names;
+}
+
+void InputDevices::openLater(const std::string& name) {
+  if (isRefusal(open(name))) listener_.nodeRefused(folder_ + "/" + name);
+}
+
+InputDevices::Opened InputDevices::openAll() {
+  if (access(folder_.c_str(), F_OK) != 0 && errno == ENOENT) return {0, true};
+  Opened opened;
+  for (const std::string& name : nodesIn()) {
+    if (isRefusal(open(name))) ++opened.denied;
   }
-  return denied;
+  return opened;
 }
 
 int InputDevices::open(const std::string& name) {
@@ -83,7 +97,7 @@ int InputDevices::open(const std::string& name) {
   if (skipped_.count(node) != 0 || unwanted_.count(node) != 0 || byNode(node) != devices_.end()) {
     return 0;
   }
-  const int fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = opener_ ? opener_(node) : ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
   libevdev* device = nullptr;
   if (const int result = libevdev_new_from_fd(fd, &device); result < 0) {
@@ -104,7 +118,8 @@ int InputDevices::open(const std::string& name) {
   watch.events = EPOLLIN;
   watch.data.u64 = static_cast<std::uint64_t>(id);
   epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &watch);
-  const InputDevice& opened = devices_.emplace(id, InputDevice{id, node, fd, device, roles}).first->second;
+  const InputDevice& opened =
+      devices_.emplace(id, InputDevice{id, node, fd, device, roles}).first->second;
   listener_.deviceOpened(opened);
   // Events that came before we watched it.
   readDevice(id);
@@ -139,10 +154,27 @@ void InputDevices::readAll() {
       const std::uint64_t tag = ready[static_cast<std::size_t>(i)].data.u64;
       if (tag == kChangesTag) {
         readChanges();
+      } else if (tag == kAlsoWatchedTag) {
+        drainAlsoWatched();
       } else {
         readDevice(static_cast<int>(tag));
       }
     }
+  }
+}
+
+void InputDevices::alsoWatch(int fd) {
+  epoll_event watch{};
+  watch.events = EPOLLIN;
+  watch.data.u64 = kAlsoWatchedTag;
+  alsoWatched_ = fd;
+  epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &watch);
+}
+
+void InputDevices::drainAlsoWatched() {
+  // Non-blocking, as a timerfd made with TFD_NONBLOCK is.
+  std::uint64_t expirations;
+  while (read(alsoWatched_, &expirations, sizeof expirations) > 0) {
   }
 }
 
@@ -189,7 +221,8 @@ void InputDevices::readChanges() {
       if (change->wd == parentWatch_) {
         if (name == leafOf(folder_)) {
           watchFolder();
-          openAll();
+          // Whatever it holds came while we watched.
+          for (const std::string& node : nodesIn()) openLater(node);
         }
         continue;
       }
@@ -205,8 +238,9 @@ void InputDevices::readChanges() {
       if (change->mask & (IN_DELETE | IN_MOVED_FROM)) {
         unwanted_.erase(node);
         if (const auto it = byNode(node); it != devices_.end()) close(it);
+        listener_.nodeGone(node);
       } else {
-        open(name);
+        openLater(name);
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "desktop/evdev/take_in_wait.h"
+#include "desktop/evdev/virtual_mouse_name.h"
 
 namespace pressomat::evdev {
 namespace {
@@ -18,7 +19,8 @@ constexpr unsigned int kMouseButtons[] = {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT};
 class UinputDevice final : public VirtualDevice {
  public:
   explicit UinputDevice(libevdev_uinput* device)
-      : device_(device), wait_(TakeInWait::Clock::now()),
+      : device_(device),
+        wait_(TakeInWait::Clock::now()),
         openWatch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
     if (const char* node = libevdev_uinput_get_devnode(device_)) node_ = node;
     // The desktop's first open of the node tells that it is taking it in.
@@ -78,7 +80,8 @@ VirtualDeviceMaker::Made make(const libevdev& model) {
 
 VirtualDeviceMaker::Made UinputDeviceMaker::makeMouse() {
   libevdev* mouse = libevdev_new();
-  libevdev_set_name(mouse, "Pressomat! virtual mouse");
+  // The name libinput's quirks match it by, to switch its debouncing off.
+  libevdev_set_name(mouse, kVirtualMouseName);
   libevdev_set_id_bustype(mouse, BUS_VIRTUAL);
   for (unsigned int button : kMouseButtons) {
     libevdev_enable_event_code(mouse, EV_KEY, button, nullptr);

@@ -69,6 +69,10 @@ class InputState {
   // We sent a press or release of a logical button through XTest.
   void sent(int logicalButton, bool press, Millis now);
 
+  // Whether the user holds a logical button (left, middle, right: 1 to 3).
+  bool userHolds(int logicalButton) const {
+    return isOurs(logicalButton) && user_.userHeld(logicalButton - 1);
+  }
   // The KeyState of a virtual key; clears its pressed-since-the-query bit.
   // nullopt for a key we do not answer for.
   std::optional<KeyState> query(std::int32_t virtualKey);

@@ -2,6 +2,10 @@
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include "desktop/posix/open_address.h"
 #include "desktop/posix/sleep.h"
@@ -16,9 +20,9 @@ struct ButtonEvent {
   bool press;
 };
 constexpr ButtonEvent kButtonEvents[] = {
-    {mouse_flag::kLeftDown, 1, true},    {mouse_flag::kLeftUp, 1, false},
-    {mouse_flag::kMiddleDown, 2, true},  {mouse_flag::kMiddleUp, 2, false},
-    {mouse_flag::kRightDown, 3, true},   {mouse_flag::kRightUp, 3, false},
+    {mouse_flag::kLeftDown, 1, true},   {mouse_flag::kLeftUp, 1, false},
+    {mouse_flag::kMiddleDown, 2, true}, {mouse_flag::kMiddleUp, 2, false},
+    {mouse_flag::kRightDown, 3, true},  {mouse_flag::kRightUp, 3, false},
 };
 
 }  // namespace
@@ -176,6 +180,7 @@ void X11DesktopInput::onHierarchyChanged(const XIHierarchyEvent& event) {
 }
 
 void X11DesktopInput::settle() {
+  sendHeldBack();
   grabs_.settle();
   for (const int button : state_.buttonsLeftDownByUs(steadyNowMs())) sendButton(button, false);
 }
@@ -204,6 +209,8 @@ void X11DesktopInput::processEvents() {
 }
 
 void X11DesktopInput::letGoOfEverything() {
+  // Nothing of ours is down for what was held back: it is dropped.
+  heldBack_.clear();
   grabs_.end();
   XSync(display_, False);
 }
@@ -233,16 +240,60 @@ bool X11DesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std::
                                   std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
   // The event acts where the pointer is; dx and dy never move it.
   for (const ButtonEvent& e : kButtonEvents) {
-    if (e.flag == flags) return sendButton(e.logicalButton, e.press);
+    if (e.flag != flags) continue;
+    if (mustWait(e.logicalButton, e.press)) {
+      heldBack_.push_back({e.logicalButton, e.press});
+      return true;
+    }
+    if (!e.press && state_.userHolds(e.logicalButton)) {
+      reClicking_[static_cast<std::size_t>(e.logicalButton - 1)] = true;
+    }
+    return sendButton(e.logicalButton, e.press);
   }
   return false;
 }
 
+bool X11DesktopInput::mustWait(int logicalButton, bool press) const {
+  const bool waitsAlready = std::any_of(heldBack_.begin(), heldBack_.end(), [&](const HeldBack& e) {
+    return e.logicalButton == logicalButton;
+  });
+  if (waitsAlready) return true;
+  return press && state_.userHolds(logicalButton) &&
+         !reClicking_[static_cast<std::size_t>(logicalButton - 1)] && !grabs_.passingMouseOn();
+}
+
+void X11DesktopInput::sendHeldBack() {
+  // In order for each button; a button still held keeps all of its own.
+  std::vector<HeldBack> stillHeld;
+  for (const HeldBack& e : heldBack_) {
+    if (state_.userHolds(e.logicalButton)) {
+      stillHeld.push_back(e);
+    } else {
+      sendButton(e.logicalButton, e.press);
+    }
+  }
+  heldBack_ = std::move(stillHeld);
+  for (int button = 1; button <= 3; ++button) {
+    if (!state_.userHolds(button)) reClicking_[static_cast<std::size_t>(button - 1)] = false;
+  }
+}
+
 bool X11DesktopInput::Sleep(std::int32_t milliseconds) {
-  // What was sent before the pause goes before it, and what comes during
-  // it is read by the next query.
+  if (milliseconds < 0) return false;
+  // What was sent before the pause goes before it.
   sendQueued();
-  return posix::sleepMilliseconds(milliseconds);
+  if (!grabs_.passingMouseOn()) return posix::sleepMilliseconds(milliseconds);
+  // A grabbed mouse goes on moving during the pause: its events are
+  // relayed as they come. The rest is read by the next query.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    drainEvents();
+    sendQueued();
+    const auto left = until - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return true;
+    pollfd ready{ConnectionNumber(display_), POLLIN, 0};
+    poll(&ready, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+  }
 }
 
 bool X11DesktopInput::ShellExecuteA(const std::string& file, std::int32_t /*showCommand*/) {

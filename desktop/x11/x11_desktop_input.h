@@ -11,10 +11,17 @@
 // While buttons are clicked as long as they are held, a user's press of one
 // of them on a real mouse grabs that mouse (see X11GrabRunner), so that
 // our re-clicks reach the window under the pointer.
+//
+// The server passes a button on only while no other device holds it, so a
+// click of ours that begins while the user holds its button on a mouse not
+// grabbed (the auto-click that a latching press sets off) is held back, in
+// order, until the user lets go. A re-click of a held button (our release,
+// then our press) goes out at once, as ever.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,6 +89,10 @@ class X11DesktopInput final : public DesktopBackend {
   // a button of ours that the user no longer holds.
   void settle();
   bool sendButton(int logicalButton, bool press);
+  // Whether a button event of ours must wait for the user to let go.
+  bool mustWait(int logicalButton, bool press) const;
+  // Sends what was held back of the buttons the user no longer holds.
+  void sendHeldBack();
 
   Display* display_;
   int xiOpcode_;
@@ -90,6 +101,14 @@ class X11DesktopInput final : public DesktopBackend {
   X11GrabRunner grabs_;
   std::function<void()> onInput_;
   x11::PointerPosition pointer_;
+  struct HeldBack {
+    int logicalButton;
+    bool press;
+  };
+  std::vector<HeldBack> heldBack_;
+  // Per logical button (index 0 left): we released it while the user held
+  // it, so our press that follows is a re-click's.
+  std::array<bool, 3> reClicking_{};
   // Whether this tick's queries have read the connection.
   bool readThisTick_ = false;
 };

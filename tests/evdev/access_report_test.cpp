@@ -27,6 +27,10 @@ TEST(AccessReport, SaysWhatIsMissingAndTheFix) {
        {"Cannot see your keys and mouse buttons: reading /dev/input needs the input "
         "group.",
         "Fix: sudo usermod -aG input \"$USER\" (then log out and in again)"}},
+      {"no input devices at all",
+       {0, 0, "", true},
+       {"Cannot see your keys and mouse buttons: there is no /dev/input.",
+        "Fix: sudo modprobe evdev"}},
       {"no uinput module",
        {0, ENOENT, ""},
        {"Cannot click: the kernel's uinput module is not loaded.",

@@ -27,9 +27,8 @@ TEST(DeviceRoles, ComeFromTheKeysADeviceCanSend) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DeviceRoles roles = rolesOf([&](int code) {
-      return std::find(c.keys.begin(), c.keys.end(), code) != c.keys.end();
-    });
+    const DeviceRoles roles = rolesOf(
+        [&](int code) { return std::find(c.keys.begin(), c.keys.end(), code) != c.keys.end(); });
     EXPECT_EQ(roles, c.expected);
     EXPECT_EQ(roles.wanted(), c.expected.mouseButtons || c.expected.hotKeys);
   }

@@ -5,15 +5,23 @@
 // Clicks go to the recording stand-in for uinput.
 #include "desktop/evdev/evdev_desktop_input.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "click_engine/click_engine.h"
+#include "desktop/evdev/button_pace.h"
 #include "tests/evdev/recording_virtual_devices.h"
 #include "tests/evdev/umockdev_testbed.h"
 
@@ -31,15 +39,16 @@ constexpr const char* kCopyOfMouse = "copy of Pressomat Test Mouse";
 class EvdevDesktopInputTest : public ::testing::Test {
  protected:
   std::unique_ptr<EvdevDesktopInput> start() {
-    auto desktop = std::make_unique<EvdevDesktopInput>(
-        std::make_unique<testing::RecordingDeviceMaker>(log_));
+    auto desktop =
+        std::make_unique<EvdevDesktopInput>(std::make_unique<testing::RecordingDeviceMaker>(log_));
     desktop->onInput([this] { ++inputs_; });
     return desktop;
   }
 
   // Takes the desktop's events as they come until `done` holds (5 s at most).
-  static bool readUntil(EvdevDesktopInput& desktop, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  static bool readUntil(EvdevDesktopInput& desktop, const std::function<bool()>& done,
+                        std::chrono::seconds patience = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < deadline) {
       pollfd ready{desktop.eventDescriptor(), POLLIN, 0};
       poll(&ready, 1, 20);
@@ -186,7 +195,8 @@ TEST_F(EvdevDesktopInputTest, APressThatAnotherKeysQueryTakesCountsAsInputTaken)
 TEST_F(EvdevDesktopInputTest, HoldModePassesTheGrabbedMouseThroughACopyThatTakesOurReClicks) {
   testbed_.add("mouse", "mouse-at-rest");
   testbed_.add("keyboard", "keyboard");
-  log_->nodes = {UmockdevTestbed::nodeOf("virtual-mouse"), UmockdevTestbed::nodeOf("copy-of-mouse")};
+  log_->nodes = {UmockdevTestbed::nodeOf("virtual-mouse"),
+                 UmockdevTestbed::nodeOf("copy-of-mouse")};
   const auto desktop = start();
   desktop->setClickWhileHeldButtons({1});
   EXPECT_EQ(log_->made, (std::vector<std::string>{"virtual mouse", kCopyOfMouse}));
@@ -199,9 +209,8 @@ TEST_F(EvdevDesktopInputTest, HoldModePassesTheGrabbedMouseThroughACopyThatTakes
   EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0));
   EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
   testbed_.send("mouse", keyFrame(BTN_LEFT, 0));
-  EXPECT_TRUE(readUntil(*desktop, [&] {
-    return desktop->GetAsyncKeyState(vk::kLButton) == key_state::kUp;
-  }));
+  EXPECT_TRUE(readUntil(*desktop,
+                        [&] { return desktop->GetAsyncKeyState(vk::kLButton) == key_state::kUp; }));
   // The kernel hands the copy's events to every reader of its node.
   testbed_.send("copy-of-mouse", keyFrame(BTN_LEFT, 1));
   readFor(*desktop, std::chrono::milliseconds(300));
@@ -212,7 +221,30 @@ TEST_F(EvdevDesktopInputTest, HoldModePassesTheGrabbedMouseThroughACopyThatTakes
       << "the user's press, our re-click, the user's release";
   EXPECT_EQ(log_->keys("virtual mouse"), Keys{});
   desktop->setClickWhileHeldButtons({});
+  EXPECT_EQ(log_->destroyed, std::vector<std::string>{}) << "kept for the next hold mode";
+  desktop->letGoOfEverything();
   EXPECT_EQ(log_->destroyed, (std::vector<std::string>{kCopyOfMouse}));
+}
+
+TEST_F(EvdevDesktopInputTest, AReClicksPressGoesWhereItsReleaseWentWhenTheUserLetGoMeanwhile) {
+  testbed_.add("mouse", "mouse-at-rest");
+  const auto desktop = start();
+  desktop->setClickWhileHeldButtons({1});
+  desktop->processEvents();
+  testbed_.send("mouse", keyFrame(BTN_LEFT, 1));
+  EXPECT_EQ(firstNotUp(*desktop, vk::kLButton), key_state::kFreshPress);
+  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0));
+  testbed_.send("mouse", keyFrame(BTN_LEFT, 0));
+  // The user's release is read while the press waits for its pace.
+  pollfd ready{desktop->eventDescriptor(), POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 5000), 1);
+  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
+  EXPECT_EQ(desktop->GetAsyncKeyState(vk::kLButton), key_state::kUp);
+
+  EXPECT_EQ(log_->keys(kCopyOfMouse),
+            (Keys{{BTN_LEFT, 1}, {BTN_LEFT, 0}, {BTN_LEFT, 1}, {BTN_LEFT, 0}}))
+      << "the user's press, our re-click, and its end once the user let go";
+  EXPECT_EQ(log_->keys("virtual mouse"), Keys{});
 }
 
 TEST_F(EvdevDesktopInputTest, LettingGoReleasesWhatTheCopyHoldsBeforeDroppingIt) {
@@ -231,6 +263,187 @@ TEST_F(EvdevDesktopInputTest, LettingGoReleasesWhatTheCopyHoldsBeforeDroppingIt)
   EXPECT_EQ(copy, (std::vector<Written>{{kCopyOfMouse, EV_KEY, BTN_RIGHT, 1},
                                         {kCopyOfMouse, EV_KEY, BTN_RIGHT, 0},
                                         {kCopyOfMouse, Written::kDestroyed, 0, 0}}));
+}
+
+// Every event written through `device`, in order, with when it was written.
+std::vector<std::pair<Written, std::chrono::steady_clock::time_point>> writesOf(
+    const VirtualDeviceLog& log, const std::string& device) {
+  std::vector<std::pair<Written, std::chrono::steady_clock::time_point>> writes;
+  for (std::size_t i = 0; i < log.written.size(); ++i) {
+    if (log.written[i].device == device) writes.emplace_back(log.written[i], log.writtenAt[i]);
+  }
+  return writes;
+}
+
+// How long after the release of `code` through `device` the next press of it
+// was written, for each such release that a press followed.
+std::vector<std::chrono::steady_clock::duration> releaseToPress(const VirtualDeviceLog& log,
+                                                                const std::string& device,
+                                                                int code) {
+  std::vector<std::chrono::steady_clock::duration> gaps;
+  std::optional<std::chrono::steady_clock::time_point> released;
+  for (const auto& [w, at] : writesOf(log, device)) {
+    if (w.type != EV_KEY || w.code != code) continue;
+    if (w.value == 0) released = at;
+    if (w.value == 1 && released) gaps.push_back(at - *released);
+    if (w.value == 1) released.reset();
+  }
+  return gaps;
+}
+
+TEST_F(EvdevDesktopInputTest, APressFollowsTheSameButtonsReleaseOnlyOnceLibinputLetsItThrough) {
+  testbed_.add("mouse", "mouse-at-rest");
+  log_->nodes = {UmockdevTestbed::nodeOf("virtual-mouse"),
+                 UmockdevTestbed::nodeOf("copy-of-mouse")};
+  const auto desktop = start();
+  // Auto-clicking as fast as the ticks go: press, release, press, release.
+  for (int click = 0; click < 3; ++click) {
+    EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
+    EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0));
+  }
+  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kRightDown, 0, 0, 0, 0));
+  EXPECT_EQ(log_->keys("virtual mouse"), (Keys{{BTN_LEFT, 1},
+                                               {BTN_LEFT, 0},
+                                               {BTN_LEFT, 1},
+                                               {BTN_LEFT, 0},
+                                               {BTN_LEFT, 1},
+                                               {BTN_LEFT, 0},
+                                               {BTN_RIGHT, 1}}));
+  const auto gaps = releaseToPress(*log_, "virtual mouse", BTN_LEFT);
+  ASSERT_EQ(gaps.size(), 2u);
+  for (const auto gap : gaps) EXPECT_GE(gap, ButtonPace::kReleaseToPress);
+
+  // A re-click through the copy of a grabbed mouse: release, then press.
+  desktop->setClickWhileHeldButtons({1});
+  desktop->processEvents();
+  testbed_.add("copy-of-mouse", "mouse-at-rest");
+  testbed_.send("mouse", keyFrame(BTN_LEFT, 1));
+  EXPECT_EQ(firstNotUp(*desktop, vk::kLButton), key_state::kFreshPress);
+  for (int reClick = 0; reClick < 2; ++reClick) {
+    EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0));
+    EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
+  }
+  const auto copyGaps = releaseToPress(*log_, kCopyOfMouse, BTN_LEFT);
+  ASSERT_EQ(copyGaps.size(), 2u);
+  for (const auto gap : copyGaps) EXPECT_GE(gap, ButtonPace::kReleaseToPress);
+}
+
+TEST_F(EvdevDesktopInputTest, TheGrabbedMouseIsPassedOnWhileTheDoubleClickPauseSleeps) {
+  testbed_.add("mouse", "mouse-at-rest");
+  const auto desktop = start();
+  desktop->setClickWhileHeldButtons({1});
+  desktop->processEvents();
+  ASSERT_EQ(log_->made.size(), 2u);
+
+  input_event move[3]{};
+  move[0].type = EV_REL;
+  move[0].code = REL_X;
+  move[0].value = 5;
+  move[1].type = EV_REL;
+  move[1].code = REL_Y;
+  move[1].value = -3;
+  move[2].type = EV_SYN;
+  move[2].code = SYN_REPORT;
+  testbed_.send("mouse", {move[0], move[1], move[2]});
+  // The motion waits to be read when the pause begins.
+  pollfd ready{desktop->eventDescriptor(), POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 5000), 1);
+
+  EXPECT_TRUE(desktop->Sleep(ClickEngine::kDoubleClickPauseMs));
+  std::vector<Written> moved;
+  for (const auto& [w, at] : writesOf(*log_, kCopyOfMouse)) moved.push_back(w);
+  EXPECT_EQ(moved, (std::vector<Written>{{kCopyOfMouse, EV_REL, REL_X, 5},
+                                         {kCopyOfMouse, EV_REL, REL_Y, -3},
+                                         {kCopyOfMouse, EV_SYN, SYN_REPORT, 0}}))
+      << "passed on during the pause, not after it";
+}
+
+TEST_F(EvdevDesktopInputTest, AMouseIsGrabbedAsSoonAsItsCopyIsTakenInWithoutWaitingForInput) {
+  // Hold mode starts (a resume) while the desktop has not taken the copy in;
+  // the user then presses without moving the mouse first.
+  testbed_.add("mouse", "mouse-at-rest");
+  log_->takenIn = false;
+  const auto desktop = start();
+  desktop->setClickWhileHeldButtons({1});
+  desktop->processEvents();
+  log_->takenIn = true;
+  // The desktop asks to be called once the copy may be used, with no input.
+  pollfd ready{desktop->eventDescriptor(), POLLIN, 0};
+  EXPECT_EQ(poll(&ready, 1, 5000), 1);
+  desktop->processEvents();
+
+  testbed_.send("mouse", keyFrame(BTN_LEFT, 1));
+  EXPECT_EQ(firstNotUp(*desktop, vk::kLButton), key_state::kFreshPress);
+  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0));
+  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
+  EXPECT_EQ(log_->keys(kCopyOfMouse), (Keys{{BTN_LEFT, 1}, {BTN_LEFT, 0}, {BTN_LEFT, 1}}))
+      << "the user's press and our re-click, all through the copy";
+  EXPECT_EQ(log_->keys("virtual mouse"), Keys{});
+}
+
+TEST_F(EvdevDesktopInputTest, AClickOfAButtonTheUsersMouseHoldsWaitsUntilItLetsGo) {
+  // The compositor passes a press on only when no device holds the button:
+  // the auto-click that the user's latching press sets off would be lost
+  // while that press is still down.
+  testbed_.add("mouse", "mouse-at-rest");
+  const auto desktop = start();
+  testbed_.send("mouse", keyFrame(BTN_LEFT, 1));
+  EXPECT_EQ(firstNotUp(*desktop, vk::kLButton), key_state::kFreshPress);
+  for (int click = 0; click < 2; ++click) {
+    EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
+    EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0));
+  }
+  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kRightDown, 0, 0, 0, 0));
+  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kRightUp, 0, 0, 0, 0));
+  desktop->GetAsyncKeyState(vk::kLButton);
+  EXPECT_EQ(log_->keys("virtual mouse"), (Keys{{BTN_RIGHT, 1}, {BTN_RIGHT, 0}}))
+      << "nothing of the held button while the user holds it; the other button at once";
+
+  testbed_.send("mouse", keyFrame(BTN_LEFT, 0));
+  EXPECT_TRUE(readUntil(*desktop,
+                        [&] { return desktop->GetAsyncKeyState(vk::kLButton) == key_state::kUp; }));
+  EXPECT_EQ(log_->keys("virtual mouse"), (Keys{{BTN_RIGHT, 1},
+                                               {BTN_RIGHT, 0},
+                                               {BTN_LEFT, 1},
+                                               {BTN_LEFT, 0},
+                                               {BTN_LEFT, 1},
+                                               {BTN_LEFT, 0}}))
+      << "both clicks once the user let go";
+}
+
+TEST_F(EvdevDesktopInputTest, ADevicePluggedInThatStaysClosedToUsIsReportedOnce) {
+  // Run as root here: the kernel's refusal is played by the opener.
+  const std::string refusedNode = UmockdevTestbed::nodeOf("mouse");
+  const NodeOpener opener = [refusedNode](const std::string& node) {
+    if (node == refusedNode) {
+      errno = EACCES;
+      return -1;
+    }
+    return ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  };
+  testbed_.add("keyboard", "keyboard");
+  std::ostringstream report;
+  EvdevDesktopInput desktop(std::make_unique<testing::RecordingDeviceMaker>(log_),
+                            EvdevDesktopInput::kInputFolder, report, opener);
+  EXPECT_EQ(desktop.accessReport().devicesDenied, 0);
+
+  testbed_.add("mouse", "mouse-at-rest");
+  EXPECT_TRUE(readUntil(
+      desktop, [&] { return !report.str().empty(); }, std::chrono::seconds(30)));
+  readFor(desktop, std::chrono::milliseconds(300));
+  EXPECT_EQ(report.str(), "pressomat: cannot read " + refusedNode +
+                              ", plugged in just now: permission denied; reading input devices "
+                              "needs the input group: sudo usermod -aG input \"$USER\" (then log "
+                              "out and in again)\n");
+  EXPECT_EQ(desktop.GetAsyncKeyState(vk::kShift), key_state::kDown) << "the keyboard is read on";
+}
+
+TEST_F(EvdevDesktopInputTest, AMissingInputFolderIsReported) {
+  EvdevDesktopInput desktop(std::make_unique<testing::RecordingDeviceMaker>(log_),
+                            "/dev/no-input-here");
+  EXPECT_TRUE(desktop.accessReport().inputFolderMissing);
+  EXPECT_NE(accessMessage(desktop.accessReport()).find("there is no /dev/input"),
+            std::string::npos);
 }
 
 TEST_F(EvdevDesktopInputTest, WithoutUinputKeysAreStillReadAndClicksFail) {

@@ -155,25 +155,43 @@ TEST(HoldGrabPlan, OurPressIsKeptWhileAnotherMouseHoldsTheButton) {
   EXPECT_EQ(plan.settle(), (Steps{{Step::release, kVirtual, BTN_LEFT}}));
 }
 
-TEST(HoldGrabPlan, LeavingHoldModeReleasesOursThenUngrabsAndDropsTheCopy) {
+TEST(HoldGrabPlan, LeavingHoldModeReleasesOursThenUngrabsAndKeepsTheCopy) {
   HoldGrabPlan plan = holdingLeft();
   plan.setArmed(false);
-  EXPECT_EQ(plan.settle(), (Steps{{Step::release, kMouse, BTN_LEFT},
-                                  {Step::ungrab, kMouse},
-                                  {Step::dropCopy, kMouse}}));
+  EXPECT_EQ(plan.settle(), (Steps{{Step::endTouches, kMouse},
+                                  {Step::release, kMouse, BTN_LEFT},
+                                  {Step::ungrab, kMouse}}));
   EXPECT_FALSE(plan.grabbed(kMouse));
   EXPECT_EQ(plan.settle(), Steps{});
   EXPECT_FALSE(plan.keyEvent(kMouse, BTN_LEFT, 0)) << "the compositor has its events again";
+  EXPECT_EQ(plan.outputFor(BTN_LEFT), kVirtual);
 }
 
-TEST(HoldGrabPlan, LeavingHoldModeBeforeTheGrabDropsTheCopyOnly) {
+TEST(HoldGrabPlan, ResumingGrabsAtOnceThroughTheCopyKept) {
+  // A new copy takes the compositor a while to take in: a press made
+  // meanwhile would go past the grab.
+  HoldGrabPlan plan = grabbedMouse();
+  plan.setArmed(false);
+  plan.settle();
+  plan.setArmed(true);
+  EXPECT_EQ(plan.settle(), (Steps{{Step::grab, kMouse}}));
+  EXPECT_EQ(plan.grabTaken(kMouse, {}), Steps{});
+  EXPECT_TRUE(plan.keyEvent(kMouse, BTN_LEFT, 1));
+  EXPECT_EQ(plan.outputFor(BTN_LEFT), kMouse);
+}
+
+TEST(HoldGrabPlan, LeavingHoldModeBeforeTheGrabKeepsTheCopyForNextTime) {
   HoldGrabPlan plan;
   plan.mouseOpened(kMouse, {});
   plan.setArmed(true);
   plan.settle();
   plan.copyMade(kMouse, true);
   plan.setArmed(false);
-  EXPECT_EQ(plan.settle(), (Steps{{Step::dropCopy, kMouse}}));
+  EXPECT_EQ(plan.settle(), Steps{});
+  plan.setArmed(true);
+  EXPECT_EQ(plan.settle(), Steps{}) << "no second copy";
+  plan.copyTakenIn(kMouse);
+  EXPECT_EQ(plan.settle(), (Steps{{Step::grab, kMouse}}));
 }
 
 TEST(HoldGrabPlan, AMouseThatFailedIsTriedAgainOnlyInTheNextHoldMode) {
@@ -200,7 +218,7 @@ TEST(HoldGrabPlan, AMouseThatFailedIsTriedAgainOnlyInTheNextHoldMode) {
     EXPECT_EQ(plan.settle(), Steps{});
     EXPECT_EQ(plan.outputFor(BTN_LEFT), kVirtual);
     plan.setArmed(false);
-    EXPECT_EQ(plan.settle(), Steps{}) << "the desktop dropped the copy already";
+    EXPECT_EQ(plan.settle(), Steps{}) << "there is no copy, or the desktop dropped it already";
     plan.setArmed(true);
     EXPECT_EQ(plan.settle(), (Steps{{Step::makeCopy, kMouse}}));
   }
@@ -208,7 +226,8 @@ TEST(HoldGrabPlan, AMouseThatFailedIsTriedAgainOnlyInTheNextHoldMode) {
 
 TEST(HoldGrabPlan, AMouseUnpluggedWhileGrabbedLetsGoOfItsCopy) {
   HoldGrabPlan plan = holdingLeft();
-  EXPECT_EQ(plan.mouseClosing(kMouse), (Steps{{Step::release, kMouse, BTN_LEFT},
+  EXPECT_EQ(plan.mouseClosing(kMouse), (Steps{{Step::endTouches, kMouse},
+                                              {Step::release, kMouse, BTN_LEFT},
                                               {Step::ungrab, kMouse},
                                               {Step::dropCopy, kMouse}}));
   EXPECT_EQ(plan.settle(), Steps{});
@@ -224,7 +243,8 @@ TEST(HoldGrabPlan, AMousePluggedInDuringHoldModeIsCopiedToo) {
 TEST(HoldGrabPlan, TheEndLetsGoOfEverythingOnce) {
   HoldGrabPlan plan = holdingLeft();
   plan.sent(kVirtual, BTN_RIGHT, true);
-  EXPECT_EQ(plan.end(), (Steps{{Step::release, kMouse, BTN_LEFT},
+  EXPECT_EQ(plan.end(), (Steps{{Step::endTouches, kMouse},
+                               {Step::release, kMouse, BTN_LEFT},
                                {Step::ungrab, kMouse},
                                {Step::dropCopy, kMouse},
                                {Step::release, kVirtual, BTN_RIGHT}}));

@@ -14,12 +14,14 @@ class RecordingDevice final : public VirtualDevice {
   ~RecordingDevice() override {
     log_->destroyed.push_back(name_);
     log_->written.push_back({name_, Written::kDestroyed, 0, 0});
+    log_->writtenAt.push_back(std::chrono::steady_clock::now());
   }
   RecordingDevice(const RecordingDevice&) = delete;
   RecordingDevice& operator=(const RecordingDevice&) = delete;
 
   bool write(std::uint16_t type, std::uint16_t code, std::int32_t value) override {
     log_->written.push_back({name_, type, code, value});
+    log_->writtenAt.push_back(std::chrono::steady_clock::now());
     return true;
   }
   std::string node() const override { return node_; }
@@ -51,9 +53,7 @@ std::string RecordingDeviceMaker::nextNode() {
 
 VirtualDeviceMaker::Made RecordingDeviceMaker::makeMouse() {
   if (log_->mouseError != 0) return {nullptr, log_->mouseError};
-  return {std::make_unique<RecordingDevice>("virtual mouse",
-                                            nextNode(), log_),
-          0};
+  return {std::make_unique<RecordingDevice>("virtual mouse", nextNode(), log_), 0};
 }
 
 VirtualDeviceMaker::Made RecordingDeviceMaker::makeCopyOf(const libevdev& original) {

@@ -2,6 +2,7 @@
 // on machines without /dev/uinput.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct VirtualDeviceLog {
   std::vector<std::string> destroyed;  // names, in order
   // Every event written, and each destruction, in order.
   std::vector<Written> written;
+  // When each entry of `written` was written.
+  std::vector<std::chrono::steady_clock::time_point> writtenAt;
   // The nodes handed out to new devices, in order; made up when empty.
   std::vector<std::string> nodes;
   // Makes fail with this errno when not 0.

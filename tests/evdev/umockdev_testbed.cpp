@@ -49,8 +49,9 @@ void UmockdevTestbed::add(const std::string& device, const std::string& ioctl,
   check(umockdev_testbed_add_from_file(testbed_, pathOf(device, ".umockdev").c_str(), &error),
         error, device);
   const std::string node = nodeOf(device);
-  check(umockdev_testbed_load_ioctl(testbed_, node.c_str(), pathOf(ioctl, ".ioctl").c_str(), &error),
-        error, ioctl);
+  check(
+      umockdev_testbed_load_ioctl(testbed_, node.c_str(), pathOf(ioctl, ".ioctl").c_str(), &error),
+      error, ioctl);
   if (!events.empty()) {
     check(umockdev_testbed_load_evemu_events(testbed_, node.c_str(),
                                              pathOf(events, ".events").c_str(), &error),

@@ -31,7 +31,9 @@ TEST(UserInputState, AnswersEachKeyFromTheEventsOfEveryDevice) {
        },
        {{vk::kLButton, key_state::kTapped}, {vk::kLButton, key_state::kUp}}},
       {"held when the device was opened: down, nobody saw the press",
-       [](UserInputState& s) { s.deviceOpened(kKeyboard, {KEY_LEFTSHIFT, KEY_A}); },
+       [](UserInputState& s) {
+         s.deviceOpened(kKeyboard, {KEY_LEFTSHIFT, KEY_A});
+       },
        {{vk::kShift, key_state::kDown}, {vk::kControl, key_state::kUp}}},
       {"either key of a pair",
        [](UserInputState& s) {
@@ -69,7 +71,8 @@ TEST(UserInputState, AnswersEachKeyFromTheEventsOfEveryDevice) {
          s.keyEvent(kKeyboard, KEY_LEFTALT, 1);
          s.keyEvent(kMouse, BTN_SIDE, 1);
        },
-       {{vk::kScroll, key_state::kUp}, {vk::kLButton, key_state::kUp},
+       {{vk::kScroll, key_state::kUp},
+        {vk::kLButton, key_state::kUp},
         {vk::kControl, key_state::kUp}}},
   };
   for (const Case& c : cases) {
@@ -93,8 +96,8 @@ TEST(UserInputState, TellsWhichEventsChangedAWatchedKey) {
 TEST(UserInputState, AnswersOnlyTheSixVirtualKeys) {
   UserInputState state;
   EXPECT_EQ(state.query(0x41), std::nullopt);
-  for (std::int32_t key : {vk::kLButton, vk::kMButton, vk::kRButton, vk::kControl, vk::kShift,
-                           vk::kScroll}) {
+  for (std::int32_t key :
+       {vk::kLButton, vk::kMButton, vk::kRButton, vk::kControl, vk::kShift, vk::kScroll}) {
     EXPECT_EQ(state.query(key), key_state::kUp) << key;
   }
 }

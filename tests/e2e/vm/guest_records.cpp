@@ -120,4 +120,42 @@ std::vector<ReClick> reClicks(const std::vector<ButtonEvent>& programEvents) {
   return found;
 }
 
+std::vector<DeviceQuirks> parseQuirksRecord(const std::string& record) {
+  static const std::regex heading(R"(^== (\S+) (.*)$)");
+  std::vector<DeviceQuirks> devices;
+  for (const std::string& line : linesOf(record)) {
+    std::smatch m;
+    if (std::regex_match(line, m, heading)) {
+      devices.push_back({m[1], m[2], {}});
+    } else if (!devices.empty() && !line.empty()) {
+      devices.back().quirks.push_back(line);
+    }
+  }
+  return devices;
+}
+
+std::vector<LibinputEvent> parseLibinputEvents(const std::string& debugEvents) {
+  static const std::regex device(
+      R"(^[- ](event\d+) +DEVICE_(ADDED|REMOVED) +(.*?) +seat\S+ .* cap:(\S*))");
+  static const std::regex button(
+      R"(^[- ](event\d+) +POINTER_BUTTON +\S+\s+\S+ \((\d+)\) (pressed|released), seat count: (\d+))");
+  std::vector<LibinputEvent> events;
+  for (const std::string& line : linesOf(debugEvents)) {
+    std::smatch m;
+    if (std::regex_search(line, m, device)) {
+      LibinputEvent e{m[2] == "ADDED" ? LibinputEvent::Kind::added : LibinputEvent::Kind::removed,
+                      "/dev/input/" + m[1].str(), m[3]};
+      e.pointer = m[4].str().find('p') != std::string::npos;
+      events.push_back(e);
+    } else if (std::regex_search(line, m, button)) {
+      LibinputEvent e{LibinputEvent::Kind::button, "/dev/input/" + m[1].str(), {}};
+      e.code = std::stoi(m[2]);
+      e.pressed = m[3] == "pressed";
+      e.seatCount = std::stoi(m[4]);
+      events.push_back(e);
+    }
+  }
+  return events;
+}
+
 }  // namespace pressomat::vm

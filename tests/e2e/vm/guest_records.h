@@ -61,4 +61,28 @@ struct ReClick {
 };
 std::vector<ReClick> reClicks(const std::vector<ButtonEvent>& programEvents);
 
+// libinput's quirks for some devices, as `libinput quirks list` gave them,
+// each under a line "== NODE NAME".
+struct DeviceQuirks {
+  std::string node, name;
+  std::vector<std::string> quirks;  // "Key=value", one each
+  friend bool operator==(const DeviceQuirks&, const DeviceQuirks&) = default;
+};
+std::vector<DeviceQuirks> parseQuirksRecord(const std::string& record);
+
+// What a libinput context of its own (`libinput debug-events`) saw, in
+// order: devices added and removed, and pointer buttons with the seat's
+// count of devices holding that button afterwards.
+struct LibinputEvent {
+  enum class Kind { added, removed, button } kind;
+  std::string node;      // /dev/input/eventN
+  std::string name;      // for added and removed
+  bool pointer = false;  // for added and removed: the device has the pointer capability
+  int code = 0;
+  bool pressed = false;
+  int seatCount = 0;
+  friend bool operator==(const LibinputEvent&, const LibinputEvent&) = default;
+};
+std::vector<LibinputEvent> parseLibinputEvents(const std::string& debugEvents);
+
 }  // namespace pressomat::vm

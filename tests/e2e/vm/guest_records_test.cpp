@@ -98,5 +98,44 @@ TEST(GuestRecords, ReClicksAreAReleaseFollowedByAPressOnTheSameDevice) {
   EXPECT_EQ(countPresses(events, 272, false, 20, 51), 3);
 }
 
+TEST(GuestRecords, QuirksRecordGivesEachDeviceItsOwnQuirks) {
+  const std::string record =
+      "== /dev/input/event3 Pressomat! virtual mouse\n"
+      "ModelBouncingKeys=1\n"
+      "== /dev/input/event1 hand\n"
+      "== /dev/input/event4 hand\n"
+      "AttrSizeHint=10x10\n"
+      "ModelBouncingKeys=0\n";
+  const std::vector<DeviceQuirks> expected = {
+      {"/dev/input/event3", "Pressomat! virtual mouse", {"ModelBouncingKeys=1"}},
+      {"/dev/input/event1", "hand", {}},
+      {"/dev/input/event4", "hand", {"AttrSizeHint=10x10", "ModelBouncingKeys=0"}}};
+  EXPECT_EQ(parseQuirksRecord(record), expected);
+}
+
+TEST(GuestRecords, LibinputEventsTakeDevicesAndButtonsInOrder) {
+  const std::string record =
+      "libinput version: 1.22.1\n"
+      "event4  - hand: is tagged by udev as: Mouse\n"
+      "-event0   DEVICE_ADDED            AT Translated Set 2 keyboard      seat0 default group1  "
+      "cap:k\n"
+      "-event4   DEVICE_ADDED            hand                              seat0 default group5  "
+      "cap:p left scroll-nat scroll-button\n"
+      "   1: event4  - debounce state: DEBOUNCE_STATE_IS_UP → DEBOUNCE_EVENT_PRESS\n"
+      " event4   POINTER_BUTTON          +1.914s\tBTN_LEFT (272) pressed, seat count: 1\n"
+      "-event4   POINTER_MOTION          +1.920s\t  1.00/  0.00 ( +1.00/ +0.00)\n"
+      "-event3   DEVICE_REMOVED          Pressomat! virtual mouse          seat0 default group4  "
+      "cap:p\n"
+      " event1   POINTER_BUTTON          +4.782s\tBTN_RIGHT (273) released, seat count: 0\n";
+  using K = LibinputEvent::Kind;
+  const std::vector<LibinputEvent> expected = {
+      {K::added, "/dev/input/event0", "AT Translated Set 2 keyboard", false},
+      {K::added, "/dev/input/event4", "hand", true},
+      {K::button, "/dev/input/event4", {}, false, 272, true, 1},
+      {K::removed, "/dev/input/event3", "Pressomat! virtual mouse", true},
+      {K::button, "/dev/input/event1", {}, false, 273, false, 0}};
+  EXPECT_EQ(parseLibinputEvents(record), expected);
+}
+
 }  // namespace
 }  // namespace pressomat::vm

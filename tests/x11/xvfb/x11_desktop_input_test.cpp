@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <future>
-#include <utility>
 #include <thread>
+#include <utility>
 
 #include "tests/desktop/desktop_input_contract.h"
 #include "tests/x11/xvfb/x11_hand.h"
@@ -111,6 +111,57 @@ TEST(X11DesktopInput, AButtonTheUserLetGoOfIsNotLeftPressedByOurReClick) {
     EXPECT_FALSE(hand.pointerShowsDown(1)) << "left pressed after the user let go";
     EXPECT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kUp);
   }
+}
+
+TEST(X11DesktopInput, TheGrabbedMouseIsRelayedWhileTheDoubleClickPauseSleeps) {
+  X11Hand hand;
+  X11DesktopInput& desktop = hand.desktop();
+  desktop.setClickWhileHeldButtons({1});
+  hand.press(HandKey::leftButton);
+  hand.settle();
+  ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress);
+  desktop.sendQueued();
+  hand.settle();
+  ASSERT_TRUE(hand.mouseGrabbed());
+  ASSERT_TRUE(desktop.needsEventsBetweenTicks());
+  const ScreenPoint before = hand.corePointer();
+
+  // The hand moves the grabbed mouse; its motion waits on the desktop's
+  // connection when the pause begins.
+  hand.moveMouseBy(30, 20);
+  hand.settle();
+  EXPECT_TRUE(desktop.Sleep(200));
+  hand.settle();
+  EXPECT_EQ(hand.corePointer(), (ScreenPoint{before.x + 30, before.y + 20}))
+      << "relayed during the pause, not after it";
+  hand.release(HandKey::leftButton);
+}
+
+TEST(X11DesktopInput, AClickOfAButtonTheUsersMouseHoldsComesWhenItLetsGo) {
+  // The server passes a press on only while no device holds the button: the
+  // auto-click that the user's latching press sets off would be swallowed
+  // while that press is down.
+  X11Hand hand;
+  X11DesktopInput& desktop = hand.desktop();
+  hand.watchLeftClicks();
+  hand.press(HandKey::leftButton);
+  hand.settle();
+  ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress);
+  for (int click = 0; click < 2; ++click) {
+    EXPECT_TRUE(desktop.mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
+    EXPECT_TRUE(desktop.mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0));
+  }
+  desktop.sendQueued();
+  hand.settle();
+  EXPECT_EQ(hand.leftClicksSeen(), "D") << "the user's press alone";
+
+  hand.release(HandKey::leftButton);
+  hand.settle();
+  EXPECT_EQ(queryUntil(desktop, vk::kLButton, key_state::kUp), key_state::kUp);
+  desktop.sendQueued();
+  hand.settle();
+  EXPECT_EQ(hand.leftClicksSeen(), "UDUDU") << "the user's release, then both clicks";
+  EXPECT_FALSE(hand.pointerShowsDown(1));
 }
 
 TEST(X11DesktopInput, APressThatAnotherKeysQueryTakesCountsAsInputTaken) {

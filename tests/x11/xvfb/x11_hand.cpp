@@ -32,7 +32,7 @@ unsigned int buttonOf(HandKey key) {
 
 X11Hand::X11Hand(int screens)
     : xvfb_(std::make_unique<e2e::XvfbServer>(e2e::XvfbServer::Lifetime::endsWithLastClient,
-                                               screens)) {
+                                              screens)) {
   hand_ = XOpenDisplay(xvfb_->display().c_str());
   if (!hand_) throw std::runtime_error("cannot open " + xvfb_->display());
   mouse_ = std::make_unique<e2e::StandInMouse>(xvfb_->display());
@@ -73,6 +73,30 @@ bool X11Hand::pointerShowsDown(int logicalButton) {
   XQueryPointer(hand_, DefaultRootWindow(hand_), &root, &child, &rootX, &rootY, &winX, &winY,
                 &mask);
   return (mask & (Button1Mask << (logicalButton - 1))) != 0;
+}
+
+void X11Hand::watchLeftClicks() {
+  const int screen = DefaultScreen(hand_);
+  clickWindow_ = XCreateSimpleWindow(hand_, RootWindow(hand_, screen), 0, 0,
+                                     static_cast<unsigned>(DisplayWidth(hand_, screen)),
+                                     static_cast<unsigned>(DisplayHeight(hand_, screen)), 0, 0, 0);
+  XSelectInput(hand_, clickWindow_, ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
+  XMapRaised(hand_, clickWindow_);
+  // Mapped before anything is clicked on it.
+  XEvent event;
+  do {
+    XWindowEvent(hand_, clickWindow_, StructureNotifyMask, &event);
+  } while (event.type != MapNotify);
+}
+
+std::string X11Hand::leftClicksSeen() {
+  XSync(hand_, False);
+  std::string seen;
+  XEvent event;
+  while (XCheckWindowEvent(hand_, clickWindow_, ButtonPressMask | ButtonReleaseMask, &event)) {
+    if (event.xbutton.button == Button1) seen += event.type == ButtonPress ? "D" : "U";
+  }
+  return seen;
 }
 
 void X11Hand::holdServer(bool hold) {

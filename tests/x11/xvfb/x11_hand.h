@@ -36,6 +36,20 @@ class X11Hand {
   void settle();
   bool pointerShowsDown(int logicalButton);
   void movePointer(ScreenPoint to, int screen = 0);
+  // Moves the mouse itself, as a hand does, grabbed or not.
+  void moveMouseBy(int dx, int dy) { mouse_->moveBy(dx, dy); }
+  // Whether the mouse is grabbed (cut off from the core pointer).
+  bool mouseGrabbed() { return mouse_->floating(); }
+  // Where the core pointer is, as any client sees it.
+  ScreenPoint corePointer() {
+    const auto at = mouse_->corePointer();
+    return {at.x, at.y};
+  }
+  // Puts a window under the pointer that records the left button's core
+  // events, as the window the user clicks on gets them.
+  void watchLeftClicks();
+  // What it got since: "D" a press, "U" a release, in order.
+  std::string leftClicksSeen();
   // Grabs the server, so that it serves the hand alone, or lets it go.
   void holdServer(bool hold);
 
@@ -46,6 +60,7 @@ class X11Hand {
   Display* hand_ = nullptr;
   std::unique_ptr<e2e::StandInMouse> mouse_;
   std::unique_ptr<X11DesktopInput> desktop_;
+  Window clickWindow_ = 0;
 };
 
 }  // namespace pressomat::contract

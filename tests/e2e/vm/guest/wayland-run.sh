@@ -6,8 +6,8 @@
 # happens.
 #
 # The shared folder holds "env" (PROGRAM, USER_DEVICES, RECORDER: paths on
-# the machine's root) and "scenarios/*.script"; the records go to
-# "records/<scenario>/".
+# the machine's root; QUIRKS: the program's libinput quirks file) and
+# "scenarios/*.script"; the records go to "records/<scenario>/".
 set -u
 share=/mnt/share
 exec >"$share/guest.log" 2>&1
@@ -27,6 +27,10 @@ bring_up() {
   # XWayland cannot bind its socket on the overlay.
   mount -t tmpfs tmpfs /tmp/.X11-unix
   modprobe -a uinput evdev bochs
+  # Where the package puts it; libinput reads its quirks when weston starts.
+  cp "$QUIRKS" /usr/share/libinput/
+  libinput quirks validate >"$share/records/quirks-validate" 2>&1
+  echo "exit $?" >>"$share/records/quirks-validate"
   /usr/lib/systemd/systemd-udevd --daemon
   # Only what weston needs: a full trigger loads every module (~20 s).
   udevadm trigger --action=add --subsystem-match=input --subsystem-match=drm --subsystem-match=misc
@@ -55,6 +59,20 @@ wait_for() {
 # A header line "# NAME: VALUE" of a scenario script.
 header() { sed -n "s/^# $2: //p" "$1" | head -1; }
 
+# quirks_of NAME...: libinput's quirks for each device of those names, each
+# under a line "== NODE NAME".
+quirks_of() {
+  local sys name
+  for sys in /sys/class/input/event*; do
+    name=$(cat "$sys/device/name")
+    for wanted in "$@"; do
+      [ "$name" = "$wanted" ] || continue
+      echo "== /dev/input/${sys##*/} $name"
+      libinput quirks list "/dev/input/${sys##*/}" 2>&1
+    done
+  done
+}
+
 played() { grep -q " mark $2\$" "$1/user.log" 2>/dev/null; }
 
 run_scenario() {
@@ -82,12 +100,16 @@ run_scenario() {
   local program=$!
   wait_for 60 xdotool search --name '^Pressomat! \[Started\]$' || stamp "$name: never started"
   stamp "$name: started"
+  quirks_of "Pressomat! virtual mouse" hand >"$dir/quirks"
   "$RECORDER" "$dir/program-devices.log" "$dir/ours" &
   local recorder=$!
-  # The client last, so the kiosk shell puts it on top.
-  stdbuf -oL wev >"$dir/wev.log" 2>&1 &
+  # The client last, so the kiosk shell puts it on top. It prints some
+  # lines per event: into the guest's memory, since each write to the shared
+  # folder costs the emulated machine enough to slow everything in it down.
+  local client_log=/tmp/wev-$name.log
+  stdbuf -oL wev >"$client_log" 2>&1 &
   local client=$!
-  wait_for 20 grep -q 'xdg_surface\] configure' "$dir/wev.log"
+  wait_for 20 grep -q 'xdg_surface\] configure' "$client_log"
   # The recorder opens the program's devices once they are over a second old.
   sleep 1.3
   stamp "$name: playing"
@@ -96,6 +118,13 @@ run_scenario() {
   kill_at=$(header "$script" kill-at)
   if [ -n "$kill_at" ]; then
     wait_for 60 played "$dir" "$kill_at"
+    # A libinput context of its own sees what the kernel and libinput do
+    # about the killed program's devices, whatever the compositor makes of it.
+    stdbuf -oL libinput debug-events >"$dir/after-kill.events" 2>&1 &
+    local watcher=$!
+    wait_for 20 grep -q DEVICE_ADDED "$dir/after-kill.events"
+    # It reports every device it opened before the kill.
+    sleep 1
     kill -KILL "$program"
     stamp "$name: killed"
     touch /tmp/killed
@@ -107,8 +136,10 @@ run_scenario() {
   # What is still on its way reaches the client.
   sleep 1
   kill -TERM "$recorder" "$client" 2>/dev/null
+  [ -n "$kill_at" ] && kill -TERM "$watcher" && wait "$watcher" 2>/dev/null
   touch /tmp/stop
   wait "$hands" "$recorder" "$client" 2>/dev/null
+  cp "$client_log" "$dir/wev.log"
   stamp "$name: done"
 }
 
