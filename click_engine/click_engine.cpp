@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "settings/conversions.h"
 
@@ -105,17 +106,6 @@ void reClick(WindowModel& form, DesktopInput& desktop, Index button, ScreenPoint
   addToCounter(form, button, 2);
 }
 
-// The hot keys: Scroll Lock toggles Start, and the tick goes on only while
-// started with neither Ctrl nor Shift down.
-bool clickingGoesOn(WindowModel& form, DesktopInput& desktop) {
-  if (query(desktop, vk::kScroll) == key_state::kFreshPress) {
-    CheckBox& start = form.chkStart();
-    start.setValue(static_cast<CheckState>(std::abs(start.value() - 1)));
-  }
-  if (form.chkStart().value() == 0) return false;
-  return query(desktop, vk::kControl) >= 0 && query(desktop, vk::kShift) >= 0;
-}
-
 // Left, middle, right, in this order, whatever the boxes hold.
 std::array<KeyState, kButtonCount> sampleButtons(DesktopInput& desktop) {
   std::array<KeyState, kButtonCount> samples{};
@@ -135,6 +125,20 @@ std::array<bool, kButtonCount> chosenButtons(const WindowModel& form) {
 }
 
 }  // namespace
+
+// The hot keys: Scroll Lock toggles Start, and the tick goes on only while
+// started with neither Ctrl nor Shift down. Scroll Lock is sampled even
+// when a request waits, so that its press does not linger to a later tick.
+bool ClickEngine::clickingGoesOn(WindowModel& form, DesktopInput& desktop) {
+  const bool scrollLockPressed = query(desktop, vk::kScroll) == key_state::kFreshPress;
+  const bool requested = std::exchange(toggleRequested_, false);
+  if (scrollLockPressed || requested) {
+    CheckBox& start = form.chkStart();
+    start.setValue(static_cast<CheckState>(std::abs(start.value() - 1)));
+  }
+  if (form.chkStart().value() == 0) return false;
+  return query(desktop, vk::kControl) >= 0 && query(desktop, vk::kShift) >= 0;
+}
 
 void ClickEngine::Timer1_Timer(WindowModel& form, DesktopInput& desktop) {
   lastTickClicked_ = false;

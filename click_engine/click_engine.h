@@ -20,6 +20,12 @@ class ClickEngine {
 
   void Timer1_Timer(WindowModel& form, DesktopInput& desktop);
 
+  // A request from outside the window (a later start of the program, told
+  // to start or pause this one): the next tick takes it as a fresh press of
+  // Scroll Lock. Requests that come before that tick make one press, as
+  // presses between two samples of a key do.
+  void requestToggle() { toggleRequested_ = true; }
+
   // Start and Pause: the delay counts afresh from 0.
   void restartDelay() { state_.elapsedMs = 0; }
 
@@ -41,7 +47,7 @@ class ClickEngine {
   // ones: they never count, as ticks are not stored up. Both calls belong on
   // the window's thread, like the tick; a timer thread only counts the due
   // times.
-  bool mayRest() const { return rest_.mayRest(); }
+  bool mayRest() const { return !toggleRequested_ && rest_.mayRest(); }
   void accountRestedTicks(std::int64_t dueTimes);
 
  private:
@@ -49,8 +55,13 @@ class ClickEngine {
   bool fire(WindowModel& form, DesktopInput& desktop, ClickMode mode,
             const std::array<KeyState, kButtonCount>& buttonState);
 
+  // Whether the hot keys let this tick go on; toggles Start on a fresh
+  // Scroll Lock press or a waiting request.
+  bool clickingGoesOn(WindowModel& form, DesktopInput& desktop);
+
   EngineState state_;
   bool lastTickClicked_ = false;
+  bool toggleRequested_ = false;
   // What the ticks after the last one would do; none until a tick ran.
   RestPlan rest_;
 };

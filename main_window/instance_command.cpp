@@ -6,8 +6,9 @@
 namespace pressomat {
 namespace {
 
-constexpr std::array<std::pair<InstanceCommand, std::string_view>, 1> kWords{{
+constexpr std::array<std::pair<InstanceCommand, std::string_view>, 2> kWords{{
     {InstanceCommand::show, "show"},
+    {InstanceCommand::toggle, "toggle"},
 }};
 
 }  // namespace

@@ -10,7 +10,8 @@
 namespace pressomat {
 
 enum class InstanceCommand {
-  show,  // restore and raise the window: the user started the program again
+  show,    // restore and raise the window: the user started the program again
+  toggle,  // start or pause at the next tick, as a Scroll Lock press does
 };
 
 // The request as it travels: the word and a newline.

@@ -329,6 +329,68 @@ TEST(ClickEngineScrollLock, StartingTickGoesOnWithTheDelayFromZero) {
   EXPECT_EQ(rig.engineState().elapsedMs, 15) << "reset by the start, then counted once";
 }
 
+TEST(ClickEngineToggleRequest, TheNextTickTogglesStartAsAScrollLockPressDoes) {
+  struct Case {
+    const char* name;
+    bool startedBefore;
+    std::int16_t startAfter;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"while paused", false, 1, "Pressomat! [Started]"},
+      {"while started", true, 0, "Pressomat! [Paused]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormRig rig;
+    rig.choose({buttonLeft});
+    if (c.startedBefore) rig.model().chkStart().userClick();
+    rig.model().lblStat(buttonLeft)->setCaption("7");
+    const int beepsBefore = rig.platform.beeps;
+
+    rig.form.engine().requestToggle();
+    EXPECT_EQ(rig.model().chkStart().value(), c.startedBefore ? 1 : 0) << "only a tick acts";
+    EXPECT_EQ(rig.platform.beeps, beepsBefore);
+
+    rig.ticks(1);
+    EXPECT_EQ(rig.model().chkStart().value(), c.startAfter);
+    EXPECT_EQ(rig.model().window().caption(), c.caption);
+    EXPECT_EQ(rig.platform.beeps, beepsBefore + 1);
+    EXPECT_EQ(rig.counter(buttonLeft), c.startAfter == 1 ? "0" : "7")
+        << "a start clears the counters, a pause keeps them";
+
+    rig.ticks(3);
+    EXPECT_EQ(rig.model().chkStart().value(), c.startAfter) << "the request is taken once";
+    EXPECT_EQ(rig.platform.beeps, beepsBefore + 1);
+  }
+}
+
+TEST(ClickEngineToggleRequest, WithAScrollLockPressInTheSameTickMakesOneToggle) {
+  FormRig rig;
+  rig.choose({buttonLeft});
+  rig.form.engine().requestToggle();
+  rig.form.engine().requestToggle();
+  rig.desktop.press(vk::kScroll);
+  rig.ticks(1);
+  EXPECT_EQ(rig.model().chkStart().value(), 1);
+  EXPECT_EQ(rig.platform.beeps, 1);
+  rig.desktop.release(vk::kScroll);
+  rig.ticks(2);
+  EXPECT_EQ(rig.model().chkStart().value(), 1) << "neither the key nor a request lingers";
+  EXPECT_EQ(rig.platform.beeps, 1);
+}
+
+TEST(ClickEngineToggleRequest, AWaitingRequestKeepsThePausedTimerFromResting) {
+  FormRig rig;
+  rig.choose({buttonLeft});
+  rig.ticks(1);
+  ASSERT_TRUE(rig.form.engine().mayRest()) << "paused, nothing to do";
+  rig.form.engine().requestToggle();
+  EXPECT_FALSE(rig.form.engine().mayRest());
+  rig.ticks(1);
+  EXPECT_EQ(rig.model().chkStart().value(), 1);
+}
+
 TEST(ClickEngineNoButtonChosen, TicksFireButSendNothingAndClearTheLatches) {
   FormRig rig;
   rig.startIn(modeAutoOnOff, {buttonLeft, buttonMiddle, buttonRight}, 30);

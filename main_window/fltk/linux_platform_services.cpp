@@ -38,11 +38,21 @@ std::optional<ScreenSize> LinuxPlatformServices::screenSize() {
 namespace {
 constexpr const char* kLockName = "pressomat.lock";
 constexpr const char* kSocketName = "pressomat.socket";
+
+// The user's private runtime folder, where the lock and the socket live.
+std::optional<std::filesystem::path> instanceFolder() {
+  return lockFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp", getuid());
+}
 }  // namespace
+
+bool tellRunningInstance(InstanceCommand command) {
+  const auto folder = instanceFolder();
+  return folder && sendInstanceCommand(*folder / kSocketName, command);
+}
 
 std::optional<bool> LinuxPlatformServices::anotherInstanceRunning() {
   if (!lock_) {
-    const auto folder = lockFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp", getuid());
+    const auto folder = instanceFolder();
     if (!folder) return std::nullopt;
     lockFolder_ = *folder;
     lock_ = std::make_unique<SingleInstanceLock>(lockFolder_ / kLockName);

@@ -47,4 +47,8 @@ class LinuxPlatformServices final : public PlatformServices {
   std::function<void(InstanceCommand)> commandHandler_;
 };
 
+// Sends `command` to this user's running instance; false when none hears
+// it.
+bool tellRunningInstance(InstanceCommand command);
+
 }  // namespace pressomat::fltk_view

@@ -83,6 +83,12 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (line.toggle) {
+    // Only a running instance is told; none is started.
+    if (fltk_view::tellRunningInstance(InstanceCommand::toggle)) return 0;
+    printDiagnostic("no Pressomat! of yours is running to start or pause");
+    return 1;
+  }
   fltk_view::reportToolkitMessages();
 
   // Nothing waits for the programs we start (the web opener): the kernel
@@ -125,10 +131,13 @@ int main(int argc, char** argv) {
 
   form.model().load();
   view.show();
-  platform.onInstanceCommand([&view](InstanceCommand command) {
-    if (command == InstanceCommand::show) view.restoreAndRaise();
-  });
   fltk_view::Timer1 timer1(form, *desktop, [&pump](bool on) { pump.watch(on); });
+  platform.onInstanceCommand([&view, &timer1](InstanceCommand command) {
+    switch (command) {
+      case InstanceCommand::show: view.restoreAndRaise(); break;
+      case InstanceCommand::toggle: timer1.requestToggle(); break;
+    }
+  });
   timer1.start();
   // Without access the window still opens, so choices can be set; the user
   // is told what is missing and the fix.

@@ -22,6 +22,11 @@ Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop,
 
 Timer1::~Timer1() { desktop_.onInput({}); }
 
+void Timer1::requestToggle() {
+  form_.engine().requestToggle();
+  timer_.wake();
+}
+
 bool Timer1::tick() {
   const std::uint64_t takenBefore = desktop_.inputTaken();
   ticked_ = form_.model().tick();

@@ -35,6 +35,9 @@ class Timer1 {
   Timer1& operator=(const Timer1&) = delete;
 
   void start() { timer_.start(); }
+  // Start or pause at the next tick, as a Scroll Lock press would: a
+  // resting timer wakes for it.
+  void requestToggle();
 
  private:
   // Returns whether the tick sent clicks.

@@ -50,6 +50,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       line.help = true;
     } else if (argument == "--version") {
       line.version = true;
+    } else if (argument == "--toggle") {
+      line.toggle = true;
     } else if (argument == kInput) {
       if (i + 1 == arguments.size()) {
         line.error = "option '--input' requires an argument";
@@ -93,12 +95,15 @@ std::string helpText() {
          "                                virtual mouse (the default in a Wayland\n"
          "                                session: WAYLAND_DISPLAY set or\n"
          "                                XDG_SESSION_TYPE=wayland)\n"
+         "      --toggle         start or pause the running Pressomat! as Scroll Lock\n"
+         "                         does, then exit (for a key bound in the desktop)\n"
          "  -V, --version        show the version and exit\n"
          "\n"
          "Scroll Lock starts and pauses the clicking from anywhere.\n"
          "\n"
          "Exit status: 0 when the window is closed, 1 on trouble (no display, no\n"
-         "desktop input), 2 for a command line not understood.\n"
+         "desktop input, no running Pressomat! to toggle), 2 for a command line not\n"
+         "understood.\n"
          "\n"
          "Pressomat! home page: <" PRESSOMAT_HOMEPAGE
          ">\n"

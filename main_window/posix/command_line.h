@@ -1,5 +1,5 @@
 // The Linux program's command line, read as GNU tools read theirs:
-// --input=x11|evdev (or --input x11), -h/--help and -V/--version.
+// --input=x11|evdev (or --input x11), --toggle, -h/--help and -V/--version.
 #pragma once
 
 #include <optional>
@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<InputBackend> input;  // forced by --input
   bool help = false;
   bool version = false;  // --version: print the version and end
+  bool toggle = false;   // --toggle: start or pause the running instance and end
   std::string error;     // the one line saying what was not understood; empty when all was
 };
 

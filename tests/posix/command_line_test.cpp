@@ -109,6 +109,28 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+TEST(CommandLine, ToggleIsAnOptionOfItsOwnWithNoValue) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool toggle;
+    std::string error;
+  } cases[] = {
+      {"alone", {"--toggle"}, true, ""},
+      {"with a backend", {"--input=x11", "--toggle"}, true, ""},
+      {"not given", {"--input=x11"}, false, ""},
+      {"with a value", {"--toggle=yes"}, false, "unrecognized option '--toggle=yes'"},
+      {"spelt short", {"-t"}, false, "invalid option -- 't'"},
+      {"as a word", {"toggle"}, false, "extra operand 'toggle'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.toggle, c.toggle);
+    EXPECT_EQ(line.error, c.error);
+  }
+}
+
 TEST(CommandLine, VersionGivesNameCopyrightAndLicence) {
   const std::vector<std::string> lines = linesOf(versionText());
   ASSERT_GE(lines.size(), 3u);
@@ -128,7 +150,7 @@ TEST(CommandLine, HelpOpensWithUsageAndWhatItDoesAndEndsWithWhereToReportBugs) {
   EXPECT_EQ(lines.back(), "Report bugs to: <developers@pressomat.app>");
   EXPECT_EQ(text.back(), '\n');
   for (const char* option : {"-h, --help", "--input=BACKEND", "x11", "evdev", "-V, --version",
-                             "WAYLAND_DISPLAY", "XDG_SESSION_TYPE=wayland"}) {
+                             "--toggle", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE=wayland"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
   for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
