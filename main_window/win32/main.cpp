@@ -11,10 +11,18 @@
 #include "main_window/form_auto_click.h"
 #include "main_window/win32/main_window_view.h"
 #include "main_window/win32/power_throttling.h"
+#include "main_window/win32/toggle_request.h"
 #include "main_window/win32/win32_platform_services.h"
 #include "settings/win32/registry_settings_store.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  if (pressomat::win32::asksToToggle(GetCommandLineW())) {
+    // Only a running instance is asked; none is started.
+    if (pressomat::win32::askRunningInstanceToToggle()) return 0;
+    MessageBoxW(nullptr, L"No Pressomat! is running in this session to start or pause.",
+                L"Pressomat!", MB_OK | MB_ICONINFORMATION);
+    return 1;
+  }
   // ShellExecute may hand the address to a COM handler.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
@@ -32,9 +40,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // of their events ends Timer1's rest.
   desktop.onUserButton(view.userInputNotice());
   const pressomat::ClickWhileHeldWatcher watchWhileHeld(
-      form.model(), [&desktop](const std::vector<int>& buttons) {
-        desktop.watchUserButtons(!buttons.empty());
-      });
+      form.model(),
+      [&desktop](const std::vector<int>& buttons) { desktop.watchUserButtons(!buttons.empty()); });
 
   // Another instance ends the program inside the load step, before the
   // window was ever shown.

@@ -7,6 +7,7 @@
 #include "main_window/win32/dpi.h"
 #include "main_window/win32/raw_input.h"
 #include "main_window/win32/resource_ids.h"
+#include "main_window/win32/toggle_request.h"
 #include "main_window/win32/window_class.h"
 
 #ifndef WM_DPICHANGED
@@ -92,6 +93,11 @@ void MainWindowView::show() {
   }
   UpdateWindow(window_);
   timer_ = std::make_unique<Timer1>(window_, kTickMessage, form_);
+  toggleRequest_ = toggleRequestMessage();
+  // A shortcut's /toggle reaches an instance the user runs as administrator
+  // (to click into such programs) too: it comes from the same session.
+  if (toggleRequest_ != 0)
+    ChangeWindowMessageFilterEx(window_, toggleRequest_, MSGFLT_ALLOW, nullptr);
 }
 
 std::function<void()> MainWindowView::userInputNotice() const {
@@ -142,6 +148,10 @@ LRESULT CALLBACK MainWindowView::windowProc(HWND window, UINT message, WPARAM wP
 }
 
 LRESULT MainWindowView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == toggleRequest_ && toggleRequest_ != 0) {
+    if (timer_) timer_->requestToggle();
+    return 0;
+  }
   switch (message) {
     case kTickMessage:
       if (timer_) timer_->tickArrived();

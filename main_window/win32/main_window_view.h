@@ -81,6 +81,8 @@ class MainWindowView final {
   GdiResources gdi_;
   LayoutPainter painter_;
   std::unique_ptr<Timer1> timer_;
+  // A later start's request to start or pause (pressomat.exe /toggle).
+  UINT toggleRequest_ = 0;
 };
 
 }  // namespace pressomat::win32

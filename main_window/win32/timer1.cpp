@@ -39,6 +39,11 @@ void Timer1::inputArrived() {
   if (timer_.resting()) endRest(true);
 }
 
+void Timer1::requestToggle() {
+  form_.engine().requestToggle();
+  if (timer_.resting()) endRest(true);
+}
+
 void Timer1::modelChanged() {
   followMode();
   // Before the change's handler runs: the engine catches up first.

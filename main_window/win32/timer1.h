@@ -33,6 +33,9 @@ class Timer1 {
   void tickArrived();
   // A key or button event of the user's.
   void inputArrived();
+  // Start or pause at the next tick, as a Scroll Lock press would: a
+  // resting timer wakes for it.
+  void requestToggle();
 
  private:
   void modelChanged();
