@@ -1,6 +1,7 @@
 #include "tests/support/bell_watch.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <poll.h>
 
 #include <stdexcept>

@@ -2,10 +2,13 @@
 // extension reports it to a client that asks, on a connection of its own.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <chrono>
 #include <string>
+
+// Xlib's own name for a display connection; its header stays out of the
+// tests that include this one, whose code its macros (Bool, None) would
+// break.
+struct _XDisplay;
 
 namespace pressomat::e2e {
 
@@ -25,7 +28,7 @@ class BellWatch {
  private:
   void takeWaiting();
 
-  Display* display_;
+  _XDisplay* display_;
   int xkbEventBase_ = 0;
   int bells_ = 0;
 };

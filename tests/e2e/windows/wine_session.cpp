@@ -200,12 +200,14 @@ std::string WineSession::windowsPath(const std::string& unixPath) {
   return path;
 }
 
-ChildProcess& WineSession::startProgram(const std::string& wineDebug) {
+ChildProcess& WineSession::startProgram(const std::string& wineDebug,
+                                        const std::vector<std::string>& arguments) {
   Environment environment = environment_;
   environment["WINEDEBUG"] = wineDebug;
-  started_.push_back(std::make_unique<ChildProcess>(
-      std::vector<std::string>{wineLoader(), windowsBuildPath("pressomat.exe")}, environment,
-      inBackground(file("program.log"))));
+  std::vector<std::string> argv{wineLoader(), windowsBuildPath("pressomat.exe")};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  started_.push_back(
+      std::make_unique<ChildProcess>(argv, environment, inBackground(file("program.log"))));
   return *started_.back();
 }
 
@@ -214,9 +216,11 @@ std::string WineSession::programLog() const {
   return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
 }
 
-RunResult WineSession::runProgramToEnd(std::chrono::milliseconds limit) {
-  return runToEnd({wineLoader(), windowsBuildPath("pressomat.exe")}, environment_,
-                  stretched(limit));
+RunResult WineSession::runProgramToEnd(std::chrono::milliseconds limit,
+                                       const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{wineLoader(), windowsBuildPath("pressomat.exe")};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return runToEnd(argv, environment_, stretched(limit));
 }
 
 void WineSession::startRecorder(int left, int top, int width, int height) {

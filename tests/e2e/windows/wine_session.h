@@ -87,10 +87,12 @@ class WineSession {
 
   // Starts pressomat.exe in the background; it lives at most as long as
   // the session. `wineDebug` names Wine's trace channels for it (as in
-  // WINEDEBUG), whose lines go to programLog().
-  ChildProcess& startProgram(const std::string& wineDebug = "-all");
+  // WINEDEBUG), whose lines go to programLog(); `arguments` follow its name.
+  ChildProcess& startProgram(const std::string& wineDebug = "-all",
+                             const std::vector<std::string>& arguments = {});
   std::string programLog() const;
-  RunResult runProgramToEnd(std::chrono::milliseconds limit);
+  RunResult runProgramToEnd(std::chrono::milliseconds limit,
+                            const std::vector<std::string>& arguments = {});
   // Starts the click recorder over the given screen rectangle and waits
   // until it is up. Its events go to recorderEvents().
   void startRecorder(int left, int top, int width, int height);
