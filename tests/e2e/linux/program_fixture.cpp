@@ -138,19 +138,19 @@ void LinuxProgramFixture::clickButton(int button) {
 }
 
 bool LinuxProgramFixture::latchButton(int button, std::chrono::milliseconds limit) {
-  client_->clearRecorded();
   xdotool({"mousedown", std::to_string(button)});
-  // Only the program releases the button while the user holds it.
-  const bool clicked = eventually(
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  xdotool({"mouseup", std::to_string(button)});
+  client_->clearRecorded();
+  // Every press from here on is the program's.
+  return eventually(
       [&] {
         client_->record(20ms);
         for (const ButtonEvent& e : client_->recorded())
-          if (!e.press && e.button == static_cast<unsigned int>(button)) return true;
+          if (e.press && e.button == static_cast<unsigned int>(button)) return true;
         return false;
       },
       limit);
-  xdotool({"mouseup", std::to_string(button)});
-  return clicked;
 }
 
 bool LinuxProgramFixture::pressKeyUntil(const std::string& key, const std::function<bool()>& seen,

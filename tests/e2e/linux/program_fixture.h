@@ -78,8 +78,11 @@ class LinuxProgramFixture : public ::testing::Test {
   // press in, so a busy machine that holds the program up cannot make the
   // press one that ended before a tick saw it. Each lets go either way and
   // tells whether the program showed it.
-  // Auto-Click On/Off: held until the program clicks the button while the
-  // user still holds it, as a latching press makes it do at once.
+  // Auto-Click On/Off: the program holds its first click back until the
+  // user lets go (the server would swallow it while the user holds the
+  // button), so nothing shows while the press lasts. It is held for half a
+  // second, far longer than a tick, then the click after the release is
+  // waited for.
   bool latchButton(int button, std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Held until `seen` holds.
   bool pressKeyUntil(const std::string& key, const std::function<bool()>& seen,
