@@ -42,9 +42,9 @@ Rgba xpmPixel(const char* const* xpm, int x, int y) {
   const char key = xpm[1 + colours + y][x];
   for (int i = 1; i <= colours; ++i) {
     if (xpm[i][0] != key) continue;
-    const std::string spec = xpm[i] + 4;  // after "k c "
-    if (spec == "None") return {};
-    const unsigned long rgb = std::stoul(spec.substr(1), nullptr, 16);
+    const std::string colour = xpm[i] + 4;  // after "k c "
+    if (colour == "None") return {};
+    const unsigned long rgb = std::stoul(colour.substr(1), nullptr, 16);
     return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
             static_cast<std::uint8_t>(rgb), 255};
   }

@@ -9,37 +9,12 @@
 # the machine's root; QUIRKS: the program's libinput quirks file) and
 # "scenarios/*.script"; the records go to "records/<scenario>/".
 set -u
-share=/mnt/share
-exec >"$share/guest.log" 2>&1
-trap 'sync; echo o >/proc/sysrq-trigger' EXIT
 # shellcheck source=/dev/null
-. "$share/env"
-export PATH=/usr/sbin:/usr/bin:/sbin:/bin
-
-stamp() { echo "$(cut -d' ' -f1 /proc/uptime) $*"; }
-
-# The tmpfs laid on /tmp hides the machine's own /tmp, where a checkout and
-# its build may be: the folders of `paths` under it are put back in place.
-hide_tmp_keeping() {
-  mkdir -p /mnt/machine-tmp
-  mount --bind /tmp /mnt/machine-tmp
-  mount -t tmpfs tmpfs /tmp
-  local path top
-  for path in "$@"; do
-    case $path in /tmp/?*) ;; *) continue ;; esac
-    top=${path#/tmp/}
-    top=${top%%/*}
-    mountpoint -q "/tmp/$top" && continue
-    mkdir -p "/tmp/$top" && mount --bind "/mnt/machine-tmp/$top" "/tmp/$top"
-  done
-}
+. /mnt/share/common.sh
 
 bring_up() {
-  hide_tmp_keeping "$PROGRAM" "$USER_DEVICES" "$RECORDER" "$QUIRKS"
-  mount -t tmpfs tmpfs /run
-  mkdir -p /dev/pts /dev/shm /tmp/.X11-unix
-  mount -t devpts devpts /dev/pts
-  mount -t tmpfs tmpfs /dev/shm
+  own_system_keeping "$PROGRAM" "$USER_DEVICES" "$RECORDER" "$QUIRKS"
+  mkdir -p /tmp/.X11-unix
   # XWayland cannot bind its socket on the overlay.
   mount -t tmpfs tmpfs /tmp/.X11-unix
   modprobe -a uinput evdev bochs

@@ -10,36 +10,10 @@
 # template prefix, or empty); the tests' output goes to "tests.log" and
 # their exit status to "tests.status".
 set -u
-share=/mnt/share
-exec >"$share/guest.log" 2>&1
-trap 'sync; echo o >/proc/sysrq-trigger' EXIT
 # shellcheck source=/dev/null
-. "$share/env"
-export PATH=/usr/sbin:/usr/bin:/sbin:/bin
+. /mnt/share/common.sh
 
-stamp() { echo "$(cut -d' ' -f1 /proc/uptime) $*"; }
-
-# The tmpfs laid on /tmp hides the machine's own /tmp, where a checkout and
-# its build may be: the folders of `paths` under it are put back in place.
-hide_tmp_keeping() {
-  mkdir -p /mnt/machine-tmp
-  mount --bind /tmp /mnt/machine-tmp
-  mount -t tmpfs tmpfs /tmp
-  local path top
-  for path in "$@"; do
-    case $path in /tmp/?*) ;; *) continue ;; esac
-    top=${path#/tmp/}
-    top=${top%%/*}
-    mountpoint -q "/tmp/$top" && continue
-    mkdir -p "/tmp/$top" && mount --bind "/mnt/machine-tmp/$top" "/tmp/$top"
-  done
-}
-
-hide_tmp_keeping "$TESTS"
-mount -t tmpfs tmpfs /run
-mkdir -p /dev/pts /dev/shm
-mount -t devpts devpts /dev/pts
-mount -t tmpfs tmpfs /dev/shm
+own_system_keeping "$TESTS"
 mkdir -p -m 1777 /tmp/.X11-unix
 export HOME=/tmp/home TMPDIR=/tmp
 # A prefix of 32-bit Wine alone, as where the machine's kernel runs 32-bit
