@@ -9,8 +9,4 @@ std::string unsavedChoicesText(std::string_view problem) {
   return text + ". The next start brings back the choices saved before.";
 }
 
-std::string unsavedChoicesLine(std::string_view text) {
-  return "pressomat: " + std::string(text) + "\n";
-}
-
 }  // namespace pressomat

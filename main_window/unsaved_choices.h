@@ -10,7 +10,5 @@ namespace pressomat {
 
 // `problem` says why in a few words; empty when not known.
 std::string unsavedChoicesText(std::string_view problem);
-// The text as one line for standard error, starting with "pressomat: ".
-std::string unsavedChoicesLine(std::string_view text);
 
 }  // namespace pressomat

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "main_window/diagnostic_lines.h"
 #include "main_window/unsaved_choices.h"
 #include "tests/form_rig.h"
 
@@ -298,8 +299,7 @@ TEST(UnsavedChoices, TheLineStartsWithTheProgramsNameAndEndsTheLine) {
   const std::string text = unsavedChoicesText("cannot replace /x/settings.ini: Is a directory");
   EXPECT_NE(text.find("cannot replace /x/settings.ini: Is a directory"), std::string::npos);
   EXPECT_EQ(text.find('\n'), std::string::npos);
-  const std::string line = unsavedChoicesLine(text);
-  EXPECT_EQ(line, "pressomat: " + text + "\n");
+  EXPECT_EQ(diagnosticLines(text), "pressomat: " + text + "\n");
 }
 
 TEST(FormUnload, SavedChoicesComeBackInTheNextRun) {

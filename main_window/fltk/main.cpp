@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   const auto save = [&form]() -> std::optional<std::string> {
     form.model().unload();
     auto message = form.takeUnsavedChoicesMessage();
-    if (message) std::fputs(unsavedChoicesLine(*message).c_str(), stderr);
+    if (message) printDiagnostic(*message);
     return message;
   };
   const fltk_view::ProgramEndWatch endWatch(*desktop, started.display, save);

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "desktop/win32/wide_text.h"
-#include "main_window/unsaved_choices.h"
+#include "main_window/diagnostic_lines.h"
 #include "main_window/win32/dpi.h"
 #include "main_window/win32/raw_input.h"
 #include "main_window/win32/resource_ids.h"
@@ -356,7 +356,7 @@ void MainWindowView::onClose() {
 std::optional<std::string> MainWindowView::saveChoices() {
   model_.unload();  // Cancel is never set: the window always closes.
   auto message = form_.takeUnsavedChoicesMessage();
-  if (message) std::fputs(unsavedChoicesLine(*message).c_str(), stderr);
+  if (message) std::fputs(diagnosticLines(*message).c_str(), stderr);
   return message;
 }
 

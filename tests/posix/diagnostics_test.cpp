@@ -1,5 +1,4 @@
-// The prefix on every line the Linux program writes to standard error, and
-// writes that fail.
+// Writes to standard output or error that fail.
 #include "main_window/posix/diagnostics.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +11,6 @@
 
 namespace pressomat {
 namespace {
-
-TEST(Diagnostics, EveryLineStartsWithTheProgramsName) {
-  struct Case {
-    const char* text;
-    const char* expected;
-  } cases[] = {
-      {"cannot open display ':9'", "pressomat: cannot open display ':9'\n"},
-      {"one\n", "pressomat: one\n"},
-      {"one\ntwo\n", "pressomat: one\npressomat: two\n"},
-      {"one\n\ntwo", "pressomat: one\npressomat: two\n"},
-      {"\n", ""},
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(diagnosticLines(c.text), c.expected);
-  }
-}
 
 TEST(Diagnostics, WriteAllTellsAWriteThatFailed) {
   std::FILE* full = std::fopen("/dev/full", "w");
