@@ -17,11 +17,13 @@
 #include "bench/machine_load.h"
 #include "bench/results.h"
 #include "bench/targets.h"
+#include "click_engine/firing_cadence.h"
 #include "tests/support/child_process.h"
 
 namespace {
 
 using namespace pressomat::bench;
+using pressomat::firingPeriodMs;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -120,7 +122,7 @@ void append(std::vector<double>& all, const std::vector<double>& more) {
 // peer's against its own median.
 void addRepeat(TimingScenario& s, const Periods& ours, const Periods& peer) {
   constexpr double kTolerance = targets::kWithinMs;
-  const double promised = promisedPeriodMs(s.delay);
+  const double promised = firingPeriodMs(s.delay);
   const double peerCentre = median(peer.all);
   s.ours.push_back(summarize(ours.all));
   s.peer.push_back(summarize(peer.all));
@@ -136,7 +138,7 @@ void addOutsideStalls(TimingScenario& s, const Periods& ours, const Periods& pee
   constexpr double kTolerance = targets::kWithinMs;
   s.oursOutsideStalls.push_back(summarize(ours.outsideStalls));
   s.peerOutsideStalls.push_back(summarize(peer.outsideStalls));
-  s.oursWithinOutsideStalls += closeness(ours.outsideStalls, promisedPeriodMs(s.delay), kTolerance);
+  s.oursWithinOutsideStalls += closeness(ours.outsideStalls, firingPeriodMs(s.delay), kTolerance);
   s.peerWithinOutsideStalls += closeness(peer.outsideStalls, median(peer.all), kTolerance);
 }
 

@@ -9,6 +9,7 @@
 #include "bench/plot.h"
 #include "bench/report_format.h"
 #include "bench/timing_report.h"
+#include "click_engine/firing_cadence.h"
 
 namespace pressomat::bench {
 namespace {
@@ -104,7 +105,8 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
          "unmapped as a window manager does when the program minimises itself; then Scroll "
          "Lock pauses the program. Start minimises the window, so the program clicks "
          "minimised: the clicking target is judged there. On the screen the window also redraws "
-         "its three counters at every tick. The peer, after it ended, on the same server for the same span "
+         "its three counters at every tick. The peer, after it ended, on the same server for the "
+         "same span "
          "as the first state: `xinput test-xi2 --root` (its output to /dev/null), an X client "
          "that waits on the same XInput2 raw events. Each state is measured "
       << fixed(std::chrono::duration<double>(r.spans.settle).count(), 1)
@@ -167,8 +169,7 @@ void writePlot(const RunResults& r, const std::filesystem::path& png) {
   const auto add = [&rows](const std::vector<TimingScenario>& scenarios, const std::string& who) {
     for (const TimingScenario& s : scenarios) {
       rows.push_back({who + ": " + s.name, "xdotool --delay " + std::to_string(s.delay),
-                      static_cast<double>(promisedPeriodMs(s.delay)), s.oursPeriods,
-                      s.peerPeriods});
+                      static_cast<double>(firingPeriodMs(s.delay)), s.oursPeriods, s.peerPeriods});
     }
   };
   add(r.linux, "Linux");

@@ -13,10 +13,6 @@
 
 namespace pressomat::bench {
 
-// The tick counts 15 ms whatever time passed and fires once the count
-// reaches the delay, so a firing takes ceil(delay / 15) ticks, at least one.
-inline int promisedPeriodMs(int delay) { return 15 * std::max(1, (delay + 14) / 15); }
-
 struct TimingScenario {
   std::string name;  // as the table and the plot show it
   int delay = 0;
