@@ -15,6 +15,7 @@
 
 #include "bench/linux_bench.h"
 #include "bench/machine_load.h"
+#include "bench/report.h"
 #include "bench/results.h"
 #include "bench/targets.h"
 #include "click_engine/firing_cadence.h"

@@ -1,4 +1,4 @@
-// What a benchmark run found, and its report: a Markdown table and the plot.
+// What a benchmark run found, and its plot (report.h writes its report).
 #pragma once
 
 #include <filesystem>
@@ -58,8 +58,6 @@ struct RunResults {
   std::optional<double> linuxBinaryBytes, strippedLinuxBinaryBytes, windowsExeBytes;
 };
 
-void writeReport(const RunResults& results, const std::filesystem::path& markdown,
-                 const std::string& plotName);
 void writePlot(const RunResults& results, const std::filesystem::path& png);
 
 }  // namespace pressomat::bench
