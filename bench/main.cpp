@@ -1,6 +1,6 @@
 // Measures the Linux program (and the Windows program under Wine) beside
-// xdotool and writes results.md and periods.png.
-//   pressomat_bench --program P [--windows-build DIR] [--wine-bench P] [--out DIR] [--quick]
+// xdotool and writes results.md and periods.png into the folder --out names.
+//   pressomat_bench --program P --out DIR [--windows-build DIR] [--wine-bench P] [--quick]
 //   [--repeats N]
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +32,7 @@ struct Options {
   std::string program;
   fs::path windowsBuild;
   fs::path wineBench;
-  fs::path out = "bench";
+  fs::path out;
   bool quick = false;
   int repeats = 3;
 };
@@ -63,6 +63,9 @@ Options parse(int argc, char** argv) {
     }
   }
   if (o.program.empty()) throw std::runtime_error("--program is needed");
+  // No default: where the report goes, the committed one or a scratch copy,
+  // is the caller's choice.
+  if (o.out.empty()) throw std::runtime_error("--out is needed");
   return o;
 }
 
@@ -295,7 +298,8 @@ int main(int argc, char** argv) {
     fs::create_directories(o.out);
     writePlot(results, o.out / "periods.png");
     writeReport(results, o.out / "results.md", "periods.png");
-    say("wrote " + (o.out / "results.md").string() + " and " + (o.out / "periods.png").string());
+    const fs::path out = fs::absolute(o.out).lexically_normal();
+    say("wrote " + (out / "results.md").string() + " and " + (out / "periods.png").string());
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "bench: " << e.what() << std::endl;
