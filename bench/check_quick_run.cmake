@@ -1,10 +1,33 @@
-# Runs the benchmark on its tiny setting and checks that it left its report:
-# the timing table with a row for each scenario, and the plot as a PNG.
-# No figure is judged.
+# Runs the benchmark on its tiny setting and checks that it left its report
+# where it was told: the timing table with a row for each scenario, and the
+# plot as a PNG; and that it left the committed report and the rest of
+# bench/ in the checkout as they were. No figure is judged.
+
+# What bench/ holds, and the committed report's contents.
+function(snapshot_bench into)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SOURCE}/bench ${SOURCE}/bench/*)
+  list(SORT files)
+  set(state "${files}")
+  foreach(committed results.md periods.png)
+    if(EXISTS ${SOURCE}/bench/${committed})
+      file(SHA256 ${SOURCE}/bench/${committed} hash)
+      string(APPEND state ";${committed}=${hash}")
+    endif()
+  endforeach()
+  set(${into} "${state}" PARENT_SCOPE)
+endfunction()
+
+snapshot_bench(before)
+file(REMOVE ${OUT}/results.md ${OUT}/periods.png)
 execute_process(COMMAND ${RUN} --quick --no-build --out ${OUT}
                 WORKING_DIRECTORY ${BUILD} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "bench/run --quick failed: ${status}")
+endif()
+snapshot_bench(after)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "bench/run --out ${OUT} changed bench/ in the checkout:\n"
+                      "before: ${before}\nafter: ${after}")
 endif()
 
 file(READ ${OUT}/results.md report)

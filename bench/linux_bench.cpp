@@ -14,6 +14,7 @@
 #include "bench/process_cpu.h"
 #include "bench/results.h"
 #include "bench/stats.h"
+#include "click_engine/firing_cadence.h"
 #include "tests/support/process_memory.h"
 
 namespace pressomat::bench {
@@ -190,7 +191,7 @@ Periods LinuxBench::autoClickPeriods(int delay, int periods) {
   press(Button1, 60ms);  // latches the left button
   client_->record(200ms);
   client_->clearRecorded();
-  const auto promised = std::chrono::milliseconds(promisedPeriodMs(delay));
+  const auto promised = std::chrono::milliseconds(firingPeriodMs(delay));
   auto times = recordPresses(static_cast<std::size_t>(periods) + 1, promised * (periods + 1) + 3s);
   end();
   return periodsBetween(times);
@@ -201,7 +202,7 @@ Periods LinuxBench::whileDownPeriods(int delay, int periods) {
   client_->clearRecorded();
   xdotool({"mousedown", "1"});
   // The first press is ours; each re-click after it is a release and a press.
-  const auto promised = std::chrono::milliseconds(promisedPeriodMs(delay));
+  const auto promised = std::chrono::milliseconds(firingPeriodMs(delay));
   auto times = recordPresses(static_cast<std::size_t>(periods) + 2, promised * (periods + 2) + 3s);
   xdotool({"mouseup", "1"});
   end();

@@ -1,6 +1,6 @@
 // Measures the Linux program (and the Windows program under Wine) beside
-// xdotool and writes results.md and periods.png.
-//   pressomat_bench --program P [--windows-build DIR] [--wine-bench P] [--out DIR] [--quick]
+// xdotool and writes results.md and periods.png into the folder --out names.
+//   pressomat_bench --program P --out DIR [--windows-build DIR] [--wine-bench P] [--quick]
 //   [--repeats N]
 #include <cstdio>
 #include <cstdlib>
@@ -15,13 +15,16 @@
 
 #include "bench/linux_bench.h"
 #include "bench/machine_load.h"
+#include "bench/report.h"
 #include "bench/results.h"
 #include "bench/targets.h"
+#include "click_engine/firing_cadence.h"
 #include "tests/support/child_process.h"
 
 namespace {
 
 using namespace pressomat::bench;
+using pressomat::firingPeriodMs;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -29,7 +32,7 @@ struct Options {
   std::string program;
   fs::path windowsBuild;
   fs::path wineBench;
-  fs::path out = "bench";
+  fs::path out;
   bool quick = false;
   int repeats = 3;
 };
@@ -60,6 +63,9 @@ Options parse(int argc, char** argv) {
     }
   }
   if (o.program.empty()) throw std::runtime_error("--program is needed");
+  // No default: where the report goes, the committed one or a scratch copy,
+  // is the caller's choice.
+  if (o.out.empty()) throw std::runtime_error("--out is needed");
   return o;
 }
 
@@ -120,7 +126,7 @@ void append(std::vector<double>& all, const std::vector<double>& more) {
 // peer's against its own median.
 void addRepeat(TimingScenario& s, const Periods& ours, const Periods& peer) {
   constexpr double kTolerance = targets::kWithinMs;
-  const double promised = promisedPeriodMs(s.delay);
+  const double promised = firingPeriodMs(s.delay);
   const double peerCentre = median(peer.all);
   s.ours.push_back(summarize(ours.all));
   s.peer.push_back(summarize(peer.all));
@@ -136,7 +142,7 @@ void addOutsideStalls(TimingScenario& s, const Periods& ours, const Periods& pee
   constexpr double kTolerance = targets::kWithinMs;
   s.oursOutsideStalls.push_back(summarize(ours.outsideStalls));
   s.peerOutsideStalls.push_back(summarize(peer.outsideStalls));
-  s.oursWithinOutsideStalls += closeness(ours.outsideStalls, promisedPeriodMs(s.delay), kTolerance);
+  s.oursWithinOutsideStalls += closeness(ours.outsideStalls, firingPeriodMs(s.delay), kTolerance);
   s.peerWithinOutsideStalls += closeness(peer.outsideStalls, median(peer.all), kTolerance);
 }
 
@@ -292,7 +298,8 @@ int main(int argc, char** argv) {
     fs::create_directories(o.out);
     writePlot(results, o.out / "periods.png");
     writeReport(results, o.out / "results.md", "periods.png");
-    say("wrote " + (o.out / "results.md").string() + " and " + (o.out / "periods.png").string());
+    const fs::path out = fs::absolute(o.out).lexically_normal();
+    say("wrote " + (out / "results.md").string() + " and " + (out / "periods.png").string());
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "bench: " << e.what() << std::endl;

@@ -1,4 +1,4 @@
-// What a benchmark run found, and its report: a Markdown table and the plot.
+// What a benchmark run found, and its plot (report.h writes its report).
 #pragma once
 
 #include <filesystem>
@@ -12,10 +12,6 @@
 #include "bench/wake_noise.h"
 
 namespace pressomat::bench {
-
-// The tick counts 15 ms whatever time passed and fires once the count
-// reaches the delay, so a firing takes ceil(delay / 15) ticks, at least one.
-inline int promisedPeriodMs(int delay) { return 15 * std::max(1, (delay + 14) / 15); }
 
 struct TimingScenario {
   std::string name;  // as the table and the plot show it
@@ -62,8 +58,6 @@ struct RunResults {
   std::optional<double> linuxBinaryBytes, strippedLinuxBinaryBytes, windowsExeBytes;
 };
 
-void writeReport(const RunResults& results, const std::filesystem::path& markdown,
-                 const std::string& plotName);
 void writePlot(const RunResults& results, const std::filesystem::path& png);
 
 }  // namespace pressomat::bench

@@ -6,6 +6,7 @@
 
 #include "bench/report_format.h"
 #include "bench/targets.h"
+#include "click_engine/firing_cadence.h"
 
 namespace pressomat::bench {
 namespace {
@@ -23,7 +24,7 @@ void timingTable(std::ostream& out, const std::vector<TimingScenario>& scenarios
          "| Within 1 ms |\n"
          "|---|---:|---|---:|---:|---:|---:|---:|---:|---:|\n";
   for (const TimingScenario& s : scenarios) {
-    const double promised = promisedPeriodMs(s.delay);
+    const double promised = firingPeriodMs(s.delay);
     const Figures ours = figures(s.ours), peer = figures(s.peer);
     out << "| " << s.name << " | " << promised << " | ours | " << ours.count << " | "
         << fixed(ours.mean, 2) << " | " << fixed(ours.median, 1) << " | " << fixed(ours.p95, 1)
@@ -72,7 +73,7 @@ void offBeatTable(std::ostream& out, const std::vector<TimingScenario>& scenario
 void timingTargets(std::ostream& out, const std::string& who,
                    const std::vector<TimingScenario>& scenarios) {
   for (const TimingScenario& s : scenarios) {
-    const double promised = promisedPeriodMs(s.delay);
+    const double promised = firingPeriodMs(s.delay);
     const bool watched = !s.oursOutsideStalls.empty();
     const Figures f = figures(watched ? s.oursOutsideStalls : s.ours);
     const Figures all = figures(s.ours);
@@ -104,7 +105,7 @@ void beatTargets(std::ostream& out, const std::vector<TimingScenario>& scenarios
     const double ours = s.oursWithinOutsideStalls.percent();
     const double peer = s.peerWithinOutsideStalls.percent();
     out << "| Linux, " << s.name << ", outside the stalls: at least " << targets::kWithinPercent
-        << "% of periods within " << targets::kWithinMs << " ms of " << promisedPeriodMs(s.delay)
+        << "% of periods within " << targets::kWithinMs << " ms of " << firingPeriodMs(s.delay)
         << ", and at least xdotool's share within " << targets::kWithinMs << " ms of its median | "
         << percent(ours, 1) << " (xdotool " << percent(peer, 1)
         << "; all periods: " << share(s.oursWithin) << ", xdotool " << share(s.peerWithin) << ") | "

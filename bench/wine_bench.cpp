@@ -22,6 +22,7 @@
 
 #include "bench/process_cpu.h"
 #include "bench/wine_processes.h"
+#include "click_engine/firing_cadence.h"
 #include "tests/e2e/windows/wine_session.h"
 
 namespace {
@@ -170,7 +171,7 @@ void measure(int repeat, int delay, int periods) {
   session.xdotool({"mouseup", "1"});
   std::this_thread::sleep_for(300ms);
   const std::size_t afterLatch = session.recorderEvents().size();
-  const auto promised = std::chrono::milliseconds(15 * std::max(1, (delay + 14) / 15));
+  const auto promised = std::chrono::milliseconds(pressomat::firingPeriodMs(delay));
   print(repeat, "ours", delay,
         waitForPresses(session, afterLatch, static_cast<std::size_t>(periods) + 1,
                        promised * (periods + 1) + 5s));

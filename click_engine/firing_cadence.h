@@ -1,0 +1,26 @@
+// How often the tick fires at a delay. Every tick counts ClickEngine::kTickMs
+// whenever it runs and fires once the count reaches the delay, then counts
+// from 0 again: a firing takes ceil(delay / kTickMs) ticks, and at least one,
+// since a tick counts before it compares.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "click_engine/click_engine.h"
+
+namespace pressomat {
+
+// Ticks from one firing to the next at `delay` milliseconds.
+constexpr std::int32_t ticksPerFiring(std::int32_t delay) {
+  constexpr std::int32_t tick = ClickEngine::kTickMs;
+  return std::max<std::int32_t>(1, delay <= 0 ? 0 : (delay + tick - 1) / tick);
+}
+
+// The period between firings on the tick's own count: what the engine
+// promises, whatever the wall clock does.
+constexpr std::int32_t firingPeriodMs(std::int32_t delay) {
+  return ticksPerFiring(delay) * ClickEngine::kTickMs;
+}
+
+}  // namespace pressomat
