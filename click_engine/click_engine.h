@@ -1,5 +1,6 @@
 // The tick of Timer1: samples the hot keys and the mouse buttons, keeps the
-// delay and the per-button latches, and sends and counts the clicks.
+// delay and the per-button latches, and sends the clicks and tells how many
+// it sent. It knows the window only by the values handed in.
 #pragma once
 
 #include <cstdint>
