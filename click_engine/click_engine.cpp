@@ -1,73 +1,37 @@
 #include "click_engine/click_engine.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <optional>
-#include <string>
 #include <utility>
 
-#include "settings/conversions.h"
+#include "desktop/mouse_buttons.h"
 
 namespace pressomat {
 
 namespace {
 
-struct ButtonKeys {
-  std::int32_t virtualKey;
-  std::int32_t pressFlag;
-  std::int32_t releaseFlag;
-};
-
-// By ButtonIndex. The key codes do not follow that order: middle is 0x04.
-constexpr ButtonKeys kButtons[kButtonCount] = {
-    {vk::kLButton, mouse_flag::kLeftDown, mouse_flag::kLeftUp},
-    {vk::kMButton, mouse_flag::kMiddleDown, mouse_flag::kMiddleUp},
-    {vk::kRButton, mouse_flag::kRightDown, mouse_flag::kRightUp},
-};
-
-bool isHeld(KeyState state) { return state <= key_state::kFreshPress; }
+using key_state::isHeld;
 
 // A query that fails reads as "up", the value a fresh sample starts from.
 KeyState query(DesktopInput& desktop, std::int32_t virtualKey) {
   return desktop.GetAsyncKeyState(virtualKey).value_or(key_state::kUp);
 }
 
-// Counters hold whole numbers, written as plain digits: one million reads
-// 1000000, never 1e+06. A sum that is no whole number a double holds exactly
-// has no such text.
-std::optional<std::string> counterText(double count) {
-  constexpr double kExactLimit = 9007199254740992.0;  // 2^53
-  if (!(count >= -kExactLimit && count <= kExactLimit)) return std::nullopt;
-  const auto whole = static_cast<std::int64_t>(count);
-  if (static_cast<double>(whole) != count) return std::nullopt;
-  return std::to_string(whole);
-}
-
-// The counter lives only as the caption's text. A caption that is not a
-// number, or a sum that has no counter text, leaves the caption as it is.
-void addToCounter(WindowModel& form, Index button, int clicks) {
-  Label* counter = form.lblStat(button);
-  if (counter == nullptr) return;
-  const auto count = toDouble(counter->caption());
-  if (!count) return;
-  if (const auto text = counterText(*count + clicks)) counter->setCaption(*text);
-}
-
 class ButtonSender {
  public:
-  ButtonSender(DesktopInput& desktop, const ButtonKeys& keys) : desktop_(desktop), keys_(keys) {}
+  ButtonSender(DesktopInput& desktop, const MouseButton& button)
+      : desktop_(desktop), button_(button) {}
 
   // Where the pointer is; a position that cannot be read does not hold the
   // events back, they go with the last one read in this tick.
   void readPointer(ScreenPoint& point) {
     if (const auto read = desktop_.GetCursorPos()) point = *read;
   }
-  void press(ScreenPoint at) { desktop_.mouse_event(keys_.pressFlag, at.x, at.y, 0, 0); }
-  void release(ScreenPoint at) { desktop_.mouse_event(keys_.releaseFlag, at.x, at.y, 0, 0); }
+  void press(ScreenPoint at) { desktop_.mouse_event(button_.pressFlag, at.x, at.y, 0, 0); }
+  void release(ScreenPoint at) { desktop_.mouse_event(button_.releaseFlag, at.x, at.y, 0, 0); }
 
  private:
   DesktopInput& desktop_;
-  const ButtonKeys& keys_;
+  const MouseButton& button_;
 };
 
 // Releases the held button and presses it again for the user's hand. The
@@ -75,82 +39,66 @@ class ButtonSender {
 // press after that would make a click the user never made, so the hand is
 // asked again just before the press, and a button let go stays up. Tells
 // whether it pressed.
-bool releaseAndPressAgain(ButtonSender& sender, DesktopInput& desktop, const ButtonKeys& keys,
+bool releaseAndPressAgain(ButtonSender& sender, DesktopInput& desktop, const MouseButton& button,
                           ScreenPoint point) {
   sender.release(point);
-  if (!isHeld(query(desktop, keys.virtualKey))) return false;
+  if (!isHeld(query(desktop, button.virtualKey))) return false;
   sender.press(point);
   return true;
 }
 
 // The button is held, so the re-click goes release first and leaves it
 // pressed, as the user holds it. Each of our releases ends a click at the
-// target, and each is counted.
-void reClick(WindowModel& form, DesktopInput& desktop, Index button, ScreenPoint& point) {
-  const ButtonKeys& keys = kButtons[button];
-  ButtonSender sender(desktop, keys);
+// target, and each is counted: returns how many.
+int reClick(DesktopInput& desktop, ButtonIndex index, bool doubled, ScreenPoint& point) {
+  const MouseButton& button = mouseButton(index);
+  ButtonSender sender(desktop, button);
   sender.readPointer(point);
-  const bool pressed = releaseAndPressAgain(sender, desktop, keys, point);
-  if (!pressed || form.chkDblClick().value() != 1) {
-    addToCounter(form, button, 1);
-    return;
-  }
+  const bool pressed = releaseAndPressAgain(sender, desktop, button, point);
+  if (!pressed || !doubled) return 1;
   desktop.Sleep(ClickEngine::kDoubleClickPauseMs);
   // The user may have let go during the pause: the user's release ended our
   // press, and nothing more is sent.
-  if (!isHeld(query(desktop, keys.virtualKey))) {
-    addToCounter(form, button, 1);
-    return;
-  }
-  releaseAndPressAgain(sender, desktop, keys, point);
-  addToCounter(form, button, 2);
+  if (!isHeld(query(desktop, button.virtualKey))) return 1;
+  releaseAndPressAgain(sender, desktop, button, point);
+  return 2;
 }
 
 // Left, middle, right, in this order, whatever the boxes hold.
 std::array<KeyState, kButtonCount> sampleButtons(DesktopInput& desktop) {
   std::array<KeyState, kButtonCount> samples{};
   for (std::size_t i = 0; i < kButtonCount; ++i)
-    samples[i] = query(desktop, kButtons[i].virtualKey);
+    samples[i] = query(desktop, kMouseButtons[i].virtualKey);
   return samples;
-}
-
-// A button is chosen while its box holds exactly 1.
-std::array<bool, kButtonCount> chosenButtons(const WindowModel& form) {
-  std::array<bool, kButtonCount> chosen{};
-  for (Index i = 0; i < kButtonCount; ++i) {
-    const CheckBox* box = form.chkButton(i);
-    chosen[static_cast<std::size_t>(i)] = box != nullptr && box->value() == 1;
-  }
-  return chosen;
 }
 
 }  // namespace
 
-// The hot keys: Scroll Lock toggles Start, and the tick goes on only while
-// started with neither Ctrl nor Shift down. Scroll Lock is sampled even
-// when a request waits, so that its press does not linger to a later tick.
-bool ClickEngine::clickingGoesOn(WindowModel& form, DesktopInput& desktop) {
+// Scroll Lock is sampled even when a request waits, so that its press does
+// not linger to a later tick.
+bool ClickEngine::startToggles(DesktopInput& desktop) {
   const bool scrollLockPressed = query(desktop, vk::kScroll) == key_state::kFreshPress;
   const bool requested = std::exchange(toggleRequested_, false);
-  if (scrollLockPressed || requested) {
-    CheckBox& start = form.chkStart();
-    start.setValue(static_cast<CheckState>(std::abs(start.value() - 1)));
-  }
-  if (form.chkStart().value() == 0) return false;
+  return scrollLockPressed || requested;
+}
+
+// The tick goes on only while started with neither Ctrl nor Shift down.
+bool ClickEngine::clickingGoesOn(const TickChoices& choices, DesktopInput& desktop) {
+  if (!choices.started) return false;
   return query(desktop, vk::kControl) >= 0 && query(desktop, vk::kShift) >= 0;
 }
 
-void ClickEngine::Timer1_Timer(WindowModel& form, DesktopInput& desktop) {
+TickOutcome ClickEngine::run(const TickChoices& choices, DesktopInput& desktop) {
+  TickOutcome outcome;
   lastTickClicked_ = false;
-  if (!clickingGoesOn(form, desktop)) {
+  if (!clickingGoesOn(choices, desktop)) {
     // Paused or suspended: the next ticks change nothing until the user acts.
     rest_ = {RestPlan::Kind::still};
-    return;
+    return outcome;
   }
   const auto buttonState = sampleButtons(desktop);
-  const auto mode = static_cast<ClickMode>(form.selectedOption());
-  const std::int32_t delay = form.hsDelay().value();
-  const auto chosen = chosenButtons(form);
+  const ClickMode mode = choices.mode;
+  const std::int32_t delay = choices.delay;
 
   if (mode == modeAutoOnOff) {
     for (const KeyState state : buttonState) {
@@ -161,48 +109,49 @@ void ClickEngine::Timer1_Timer(WindowModel& form, DesktopInput& desktop) {
     for (const KeyState state : buttonState) allIdle = allIdle && state == key_state::kUp;
     if (allIdle) {
       state_.elapsedMs = delay;
-      rest_ = {RestPlan::Kind::arm, delay, chosen};
-      return;
+      rest_ = {RestPlan::Kind::arm, delay, choices.chosen};
+      return outcome;
     }
   }
 
   state_.elapsedMs += kTickMs;
   if (state_.elapsedMs >= delay) {
     state_.elapsedMs = 0;
-    lastTickClicked_ = fire(form, desktop, mode, buttonState);
+    fire(choices, desktop, buttonState, outcome);
+    lastTickClicked_ = outcome.sent;
   }
-  rest_ = restPlanAfterCounting(mode, delay, chosen, buttonState, state_);
+  rest_ = restPlanAfterCounting(mode, delay, choices.chosen, buttonState, state_);
+  return outcome;
 }
 
-bool ClickEngine::fire(WindowModel& form, DesktopInput& desktop, ClickMode mode,
-                       const std::array<KeyState, kButtonCount>& buttonState) {
+void ClickEngine::fire(const TickChoices& choices, DesktopInput& desktop,
+                       const std::array<KeyState, kButtonCount>& buttonState,
+                       TickOutcome& outcome) {
+  const ClickMode mode = choices.mode;
   ScreenPoint point;
-  bool sent = false;
-  for (Index i = 0; i < kButtonCount; ++i) {
-    const CheckBox* chosen = form.chkButton(i);
-    const auto button = static_cast<std::size_t>(i);
-    auto& latch = state_.autoToggle[button];
-    if (chosen == nullptr || chosen->value() != 1) {
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    auto& latch = state_.autoToggle[i];
+    if (!choices.chosen[i]) {
       latch = kFalse;
-    } else if (mode == modeWhileDown && isHeld(buttonState[button])) {
-      reClick(form, desktop, i, point);
-      sent = true;
-    } else if (mode == modeAutoOnOff && buttonState[button] == key_state::kFreshPress) {
+    } else if (mode == modeWhileDown && isHeld(buttonState[i])) {
+      outcome.clicks[i] +=
+          reClick(desktop, static_cast<ButtonIndex>(i), choices.doubleClick, point);
+      outcome.sent = true;
+    } else if (mode == modeAutoOnOff && buttonState[i] == key_state::kFreshPress) {
       latch = static_cast<Flag>(~latch);
     }
   }
-  if (mode != modeAutoOnOff) return sent;
+  if (mode != modeAutoOnOff) return;
 
-  for (Index i = 0; i < kButtonCount; ++i) {
-    if (state_.autoToggle[static_cast<std::size_t>(i)] == kFalse) continue;
-    ButtonSender sender(desktop, kButtons[i]);
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    if (state_.autoToggle[i] == kFalse) continue;
+    ButtonSender sender(desktop, kMouseButtons[i]);
     sender.readPointer(point);
     sender.press(point);
     sender.release(point);
-    addToCounter(form, i, 1);
-    sent = true;
+    outcome.clicks[i] += 1;
+    outcome.sent = true;
   }
-  return sent;
 }
 
 void ClickEngine::accountRestedTicks(std::int64_t dueTimes) {

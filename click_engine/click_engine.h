@@ -1,14 +1,15 @@
 // The tick of Timer1: samples the hot keys and the mouse buttons, keeps the
-// delay and the per-button latches, and sends and counts the clicks.
+// delay and the per-button latches, and sends the clicks and tells how many
+// it sent. It knows the window only by the values handed in.
 #pragma once
 
 #include <cstdint>
 
 #include "click_engine/engine_state.h"
 #include "click_engine/rest_plan.h"
+#include "click_engine/tick_values.h"
+#include "common/form_types.h"
 #include "desktop/desktop_input.h"
-#include "main_window/form_types.h"
-#include "main_window/window_model.h"
 
 namespace pressomat {
 
@@ -18,7 +19,15 @@ class ClickEngine {
   static constexpr std::int32_t kTickMs = 15;
   static constexpr std::int32_t kDoubleClickPauseMs = 200;
 
-  void Timer1_Timer(WindowModel& form, DesktopInput& desktop);
+  // A tick comes in two halves, because Start's toggle runs the window's
+  // handler in the middle of it and that handler has its say in the same
+  // tick (it restarts the delay and may select another mode):
+  // - startToggles() samples Scroll Lock and takes a waiting request, and
+  //   tells whether Start is to be toggled; the window toggles it;
+  // - run() then gets the window's choices as they are after that, and does
+  //   the rest of the tick. Its outcome tells what to add to the counters.
+  bool startToggles(DesktopInput& desktop);
+  TickOutcome run(const TickChoices& choices, DesktopInput& desktop);
 
   // A request from outside the window (a later start of the program, told
   // to start or pause this one): the next tick takes it as a fresh press of
@@ -51,13 +60,11 @@ class ClickEngine {
   void accountRestedTicks(std::int64_t dueTimes);
 
  private:
-  // Returns whether it sent anything.
-  bool fire(WindowModel& form, DesktopInput& desktop, ClickMode mode,
-            const std::array<KeyState, kButtonCount>& buttonState);
+  void fire(const TickChoices& choices, DesktopInput& desktop,
+            const std::array<KeyState, kButtonCount>& buttonState, TickOutcome& outcome);
 
-  // Whether the hot keys let this tick go on; toggles Start on a fresh
-  // Scroll Lock press or a waiting request.
-  bool clickingGoesOn(WindowModel& form, DesktopInput& desktop);
+  // Whether Start and the hot keys let this tick go on.
+  static bool clickingGoesOn(const TickChoices& choices, DesktopInput& desktop);
 
   EngineState state_;
   bool lastTickClicked_ = false;

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "main_window/form_types.h"
+#include "common/form_types.h"
 
 namespace pressomat {
 

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::int64_t kTickMs = ClickEngine::kTickMs;
 
-bool isHeld(KeyState state) { return state <= key_state::kFreshPress; }
+using key_state::isHeld;
 
 // Counting ticks needed to take `from` to at least `to`, but at least one:
 // a tick counts before it compares.

@@ -16,8 +16,8 @@
 #include <cstdint>
 
 #include "click_engine/engine_state.h"
+#include "common/form_types.h"
 #include "desktop/desktop_input.h"
-#include "main_window/form_types.h"
 
 namespace pressomat {
 

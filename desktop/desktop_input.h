@@ -22,6 +22,9 @@ inline constexpr KeyState kFreshPress = -32767; // held and newly pressed
 constexpr KeyState make(bool down, bool pressedSinceLastQuery) {
   return static_cast<KeyState>((down ? 0x8000 : 0) | (pressedSinceLastQuery ? 1 : 0));
 }
+// Down, whether or not pressed since the last query: the two values that
+// hold bit 15 and nothing but bit 0 besides.
+constexpr bool isHeld(KeyState state) { return state <= kFreshPress; }
 }  // namespace key_state
 
 // Virtual-key codes. Named in a namespace of their own so they never meet

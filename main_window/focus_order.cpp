@@ -34,6 +34,10 @@ bool canTakeFocus(const WindowModel& model, FocusTarget target) {
   return box == nullptr || box->enabled() != kFalse;
 }
 
+FocusTarget optionGroupStop(const WindowModel& model) {
+  return {ControlId::optSetting, model.selectedOption()};
+}
+
 FocusTarget nextTabStop(const WindowModel& model, FocusTarget from, TabDirection direction) {
   const std::ptrdiff_t step = direction == TabDirection::forward ? 1 : -1;
   const auto at = positionOf(from);
@@ -42,8 +46,7 @@ FocusTarget nextTabStop(const WindowModel& model, FocusTarget from, TabDirection
     const FocusTarget candidate = targetAt(((start + step * n) % kStops + kStops) % kStops);
     if (isOption(candidate)) {
       // The group is one stop: left as a whole, entered at its selection.
-      const OptionButton* option = model.option(candidate.control, candidate.index);
-      if (isOption(from) || option == nullptr || option->isSelected() == kFalse) continue;
+      if (isOption(from) || candidate != optionGroupStop(model)) continue;
       return candidate;
     }
     if (canTakeFocus(model, candidate)) return candidate;
@@ -64,7 +67,7 @@ FocusTarget optionArrowTarget(FocusTarget from, int direction) {
 
 FocusTarget focusToRestore(const WindowModel& model, std::optional<FocusTarget> remembered) {
   if (!remembered || !canTakeFocus(model, *remembered)) return firstFocus();
-  if (isOption(*remembered)) return {ControlId::optSetting, model.selectedOption()};
+  if (isOption(*remembered)) return optionGroupStop(model);
   return *remembered;
 }
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "main_window/form_types.h"
+#include "common/form_types.h"
 #include "main_window/window_model.h"
 
 namespace pressomat {
@@ -26,6 +26,11 @@ FocusTarget firstFocus();
 // Whether `target` can take the focus now: a kind that ever can (labels
 // never do), and enabled.
 bool canTakeFocus(const WindowModel& model, FocusTarget target);
+
+// The option group is one Tab stop, carried by its selected option: Tab
+// enters the group there, and a view whose platform walks the Tab order
+// itself gives the stop to this option alone.
+FocusTarget optionGroupStop(const WindowModel& model);
 
 // Tab (forward) or Shift+Tab (backward) from `from`: the next control in
 // the Tab order that can take the focus, going round. The option group is

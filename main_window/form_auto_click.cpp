@@ -1,11 +1,13 @@
 #include "main_window/form_auto_click.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "main_window/click_counters.h"
 #include "main_window/unsaved_choices.h"
 #include "settings/conversions.h"
 #include "settings/settings_keys.h"
@@ -43,6 +45,21 @@ std::optional<std::int32_t> roundToInt32(double value) {
     return std::nullopt;
   }
   return static_cast<std::int32_t>(rounded);
+}
+
+// What the tick reads from the window: a button is chosen, and re-clicks
+// are doubled, only while the box holds exactly 1.
+TickChoices tickChoices(const WindowModel& model) {
+  TickChoices choices;
+  choices.started = model.chkStart().value() != 0;
+  choices.mode = static_cast<ClickMode>(model.selectedOption());
+  choices.delay = model.hsDelay().value();
+  for (Index i = 0; i < kButtonCount; ++i) {
+    const CheckBox* box = model.chkButton(i);
+    choices.chosen[static_cast<std::size_t>(i)] = box != nullptr && box->value() == 1;
+  }
+  choices.doubleClick = model.chkDblClick().value() == 1;
+  return choices;
 }
 
 }  // namespace
@@ -95,7 +112,16 @@ void formAutoClick::Label2_Click() {
   desktop_.ShellExecuteA(model_.Label2().toolTipText(), kShowNormal);
 }
 
-void formAutoClick::Timer1_Timer() { engine_.Timer1_Timer(model_, desktop_); }
+void formAutoClick::Timer1_Timer() {
+  if (engine_.startToggles(desktop_)) {
+    // Runs chkStart_Click at once, inside the tick: the choices read below
+    // are the ones it left.
+    CheckBox& start = model_.chkStart();
+    start.setValue(static_cast<CheckState>(std::abs(start.value() - 1)));
+  }
+  const TickOutcome outcome = engine_.run(tickChoices(model_), desktop_);
+  addToCounters(model_, outcome.clicks);
+}
 
 void formAutoClick::Form_Load() {
   // A test that fails counts as "another instance runs": the program ends.
@@ -116,9 +142,11 @@ void formAutoClick::restoreSettings() {
   const std::string_view buttonKeys[kButtonCount] = {keys::kLeftButton, keys::kMiddleButton,
                                                      keys::kRightButton};
   for (Index i = 0; i < kButtonCount; ++i) {
-    if (const auto value = readInt16(store_, buttonKeys[i], 0)) model_.chkButton(i)->setValue(*value);
+    if (const auto value = readInt16(store_, buttonKeys[i], 0))
+      model_.chkButton(i)->setValue(*value);
   }
-  if (const auto value = readInt16(store_, keys::kDblClick, 0)) model_.chkDblClick().setValue(*value);
+  if (const auto value = readInt16(store_, keys::kDblClick, 0))
+    model_.chkDblClick().setValue(*value);
   if (const auto value = readInt16(store_, keys::kDelay, 1)) model_.hsDelay().setValue(*value);
   if (const auto mode = readInt16(store_, keys::kOption, 0)) {
     if (OptionButton* option = model_.optSetting(*mode)) option->select();

@@ -1,7 +1,7 @@
 // The nine handlers that the window runs; formAutoClick implements them.
 #pragma once
 
-#include "main_window/form_types.h"
+#include "common/form_types.h"
 
 namespace pressomat {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "main_window/form_types.h"
+#include "common/form_types.h"
 #include "main_window/maker.h"
 #include "main_window/window_model.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/form_types.h"
 #include "main_window/form_handlers.h"
-#include "main_window/form_types.h"
 
 namespace pressomat {
 

@@ -411,25 +411,25 @@ TEST(ClickEngineNoButtonChosen, TicksFireButSendNothingAndClearTheLatches) {
 TEST(ClickEngineDisable, StartedInDisableClearsUnchosenLatchesAndSendsNothing) {
   // Not reachable through the handlers, which never leave Start on in this
   // mode; the tick alone must still be harmless.
-  WindowModel model;  // no handlers: nothing keeps Start and the mode apart
   FakeDesktopInput desktop;
   ClickEngine engine;
-  model.chkButton(buttonLeft)->setValue(1);
-  model.chkButton(buttonRight)->setValue(1);
-  model.optSetting(modeAutoOnOff)->select();
-  model.chkStart().setValue(1);
+  TickChoices choices;
+  choices.started = true;
+  choices.mode = modeAutoOnOff;
+  choices.chosen = {true, false, true};
   desktop.press(vk::kLButton);
   desktop.press(vk::kRButton);
-  engine.Timer1_Timer(model, desktop);  // latches both
+  engine.run(choices, desktop);  // latches both
   desktop.release(vk::kLButton);
   desktop.release(vk::kRButton);
   ASSERT_EQ(engine.state().autoToggle, (std::array<Flag, 3>{kTrue, kFalse, kTrue}));
-  model.chkButton(buttonLeft)->setValue(0);
-  model.optSetting(modeDisable)->select();
+  choices.chosen = {false, false, true};
+  choices.mode = modeDisable;
   desktop.clearRecords();
-  engine.Timer1_Timer(model, desktop);
+  const TickOutcome outcome = engine.run(choices, desktop);
   EXPECT_EQ(engine.state().autoToggle, (std::array<Flag, 3>{kFalse, kFalse, kTrue}));
   EXPECT_TRUE(desktop.mouseFlags().empty());
+  EXPECT_EQ(outcome.clicks, (std::array<int, 3>{}));
 }
 
 TEST(ClickEngineCounters, CaptionIsReadAddedToAndWrittenBack) {

@@ -95,6 +95,20 @@ TEST(FocusOrder, TabLeavesTheGroupAsAWholeFromAnyOfItsOptions) {
   }
 }
 
+// A view whose platform walks the Tab order itself (the Windows dialog
+// manager) puts the group's one stop where this names it: it must be the
+// option the Tab walk enters, from either side.
+TEST(FocusOrder, TheGroupsStopIsTheSelectedOptionThatTabEnters) {
+  for (const ClickMode mode : {modeDisable, modeWhileDown, modeAutoOnOff}) {
+    SCOPED_TRACE(mode);
+    WindowModel model;
+    setUp(model, {true, true, mode});
+    EXPECT_EQ(optionGroupStop(model), optSetting(mode));
+    EXPECT_EQ(nextTabStop(model, kDblClick, TabDirection::forward), optionGroupStop(model));
+    EXPECT_EQ(nextTabStop(model, kDelay, TabDirection::backward), optionGroupStop(model));
+  }
+}
+
 TEST(FocusOrder, FromOutsideTheTabOrderTabStartsAtEitherEnd) {
   WindowModel model;
   setUp(model, {false, false, modeWhileDown});

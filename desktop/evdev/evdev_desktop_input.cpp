@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "desktop/mouse_buttons.h"
 #include "desktop/posix/open_address.h"
 
 namespace pressomat::evdev {
@@ -14,16 +15,8 @@ namespace {
 // How often a copy not yet taken in is asked whether it is.
 constexpr std::chrono::milliseconds kTakeInCheck{10};
 
-struct ButtonEvent {
-  std::int32_t flag;
-  int code;
-  bool press;
-};
-constexpr ButtonEvent kButtonEvents[] = {
-    {mouse_flag::kLeftDown, BTN_LEFT, true},     {mouse_flag::kLeftUp, BTN_LEFT, false},
-    {mouse_flag::kMiddleDown, BTN_MIDDLE, true}, {mouse_flag::kMiddleUp, BTN_MIDDLE, false},
-    {mouse_flag::kRightDown, BTN_RIGHT, true},   {mouse_flag::kRightUp, BTN_RIGHT, false},
-};
+// By ButtonIndex.
+constexpr int kButtonCodes[kButtonCount] = {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT};
 
 std::set<int> keysHeld(const libevdev* device) {
   std::set<int> held;
@@ -268,14 +261,13 @@ std::optional<ScreenPoint> EvdevDesktopInput::GetCursorPos() {
 
 bool EvdevDesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std::int32_t /*dy*/,
                                     std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
-  for (const ButtonEvent& e : kButtonEvents) {
-    if (e.flag != flags) continue;
-    Sent sent = Sent::heldBack;
-    if (!holdsBack(e.code)) sent = sendButton(e.code, e.press);
-    if (sent == Sent::heldBack) heldBack_.push_back({e.code, e.press});
-    return sent != Sent::failed;
-  }
-  return false;
+  const std::optional<ButtonEvent> event = buttonEventOf(flags);
+  if (!event) return false;
+  const int code = kButtonCodes[event->button];
+  Sent sent = Sent::heldBack;
+  if (!holdsBack(code)) sent = sendButton(code, event->press);
+  if (sent == Sent::heldBack) heldBack_.push_back({code, event->press});
+  return sent != Sent::failed;
 }
 
 EvdevDesktopInput::Sent EvdevDesktopInput::sendButton(int code, bool press) {

@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 
+#include "desktop/mouse_buttons.h"
 #include "desktop/win32/re_press_guard.h"
 
 namespace pressomat::win32 {
@@ -16,41 +18,27 @@ struct ButtonFlags {
 
 // A hook procedure gets no context pointer, so the flags it keeps and whom
 // it tells live here. One watch per process; the program makes exactly one.
-std::array<ButtonFlags, 3> userButtons;
+std::array<ButtonFlags, kButtonCount> userButtons;
 const std::function<void()>* userButtonListener = nullptr;
 
-enum Slot { slotLeft = 0, slotMiddle = 1, slotRight = 2, slotNone = -1 };
+ButtonFlags& flagsOf(ButtonIndex button) { return userButtons[static_cast<std::size_t>(button)]; }
 
-int slotOfKey(std::int32_t virtualKey) {
-  switch (virtualKey) {
-    case vk::kLButton: return slotLeft;
-    case vk::kMButton: return slotMiddle;
-    case vk::kRButton: return slotRight;
-    default: return slotNone;
-  }
-}
-
-void noteButton(Slot slot, bool down) {
-  ButtonFlags& flags = userButtons[static_cast<std::size_t>(slot)];
+void noteButton(ButtonIndex button, bool down) {
+  ButtonFlags& flags = flagsOf(button);
   flags.down = down;
   if (down) flags.pressedSinceQuery = true;
   if (userButtonListener != nullptr && *userButtonListener) (*userButtonListener)();
 }
 
-struct HookedButton {
-  Slot slot;
-  bool press;
-};
-
-HookedButton buttonOfMessage(WPARAM message) {
+std::optional<ButtonEvent> buttonOfMessage(WPARAM message) {
   switch (message) {
-    case WM_LBUTTONDOWN: return {slotLeft, true};
-    case WM_LBUTTONUP: return {slotLeft, false};
-    case WM_MBUTTONDOWN: return {slotMiddle, true};
-    case WM_MBUTTONUP: return {slotMiddle, false};
-    case WM_RBUTTONDOWN: return {slotRight, true};
-    case WM_RBUTTONUP: return {slotRight, false};
-    default: return {slotNone, false};
+    case WM_LBUTTONDOWN: return ButtonEvent{buttonLeft, true};
+    case WM_LBUTTONUP: return ButtonEvent{buttonLeft, false};
+    case WM_MBUTTONDOWN: return ButtonEvent{buttonMiddle, true};
+    case WM_MBUTTONUP: return ButtonEvent{buttonMiddle, false};
+    case WM_RBUTTONDOWN: return ButtonEvent{buttonRight, true};
+    case WM_RBUTTONUP: return ButtonEvent{buttonRight, false};
+    default: return std::nullopt;
   }
 }
 
@@ -59,11 +47,11 @@ HookedButton buttonOfMessage(WPARAM message) {
 LRESULT CALLBACK onLowLevelMouse(int code, WPARAM message, LPARAM data) {
   if (code == HC_ACTION) {
     const auto* event = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
-    const HookedButton button = buttonOfMessage(message);
+    const std::optional<ButtonEvent> button = buttonOfMessage(message);
     const bool injected = (event->flags & LLMHF_INJECTED) != 0;
-    if (button.slot != slotNone) {
-      if (!injected) noteButton(button.slot, button.press);
-      const bool userHolds = userButtons[static_cast<std::size_t>(button.slot)].down;
+    if (button) {
+      if (!injected) noteButton(button->button, button->press);
+      const bool userHolds = flagsOf(button->button).down;
       // A re-click of ours that the user's release overtook: dropped here,
       // before any window sees it.
       if (holdsBack(injected, event->dwExtraInfo, userHolds)) return 1;
@@ -113,19 +101,21 @@ void UserButtonWatch::stop() {
   userButtonListener = nullptr;
 }
 
-bool UserButtonWatch::watches(std::int32_t virtualKey) { return slotOfKey(virtualKey) != slotNone; }
+bool UserButtonWatch::watches(std::int32_t virtualKey) {
+  return buttonOfKey(virtualKey).has_value();
+}
 
 KeyState UserButtonWatch::query(std::int32_t virtualKey) {
-  const int slot = slotOfKey(virtualKey);
-  if (slot == slotNone) return key_state::kUp;
-  ButtonFlags& flags = userButtons[static_cast<std::size_t>(slot)];
+  const std::optional<ButtonIndex> button = buttonOfKey(virtualKey);
+  if (!button) return key_state::kUp;
+  ButtonFlags& flags = flagsOf(*button);
   const bool pressed = flags.pressedSinceQuery.exchange(false);
   return key_state::make(flags.down, pressed);
 }
 
 bool UserButtonWatch::held(std::int32_t virtualKey) const {
-  const int slot = slotOfKey(virtualKey);
-  return slot != slotNone && userButtons[static_cast<std::size_t>(slot)].down;
+  const std::optional<ButtonIndex> button = buttonOfKey(virtualKey);
+  return button && flagsOf(*button).down;
 }
 
 }  // namespace pressomat::win32

@@ -4,29 +4,10 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include "desktop/mouse_buttons.h"
 #include "desktop/win32/wide_text.h"
 
 namespace pressomat::win32 {
-namespace {
-
-struct ButtonEvent {
-  std::size_t slot;
-  bool press;
-};
-
-std::optional<ButtonEvent> buttonEventOf(std::int32_t flag) {
-  switch (flag) {
-    case mouse_flag::kLeftDown: return ButtonEvent{0, true};
-    case mouse_flag::kLeftUp: return ButtonEvent{0, false};
-    case mouse_flag::kMiddleDown: return ButtonEvent{1, true};
-    case mouse_flag::kMiddleUp: return ButtonEvent{1, false};
-    case mouse_flag::kRightDown: return ButtonEvent{2, true};
-    case mouse_flag::kRightUp: return ButtonEvent{2, false};
-    default: return std::nullopt;
-  }
-}
-
-}  // namespace
 
 std::optional<KeyState> Win32DesktopInput::GetAsyncKeyState(std::int32_t virtualKey) {
   if (UserButtonWatch::watches(virtualKey) && userButtons_.active())
@@ -44,8 +25,8 @@ bool Win32DesktopInput::mouse_event(std::int32_t flags, std::int32_t dx, std::in
                                     std::int32_t data, std::uintptr_t extraInfo) {
   std::uintptr_t info = extraInfo;
   if (const std::optional<ButtonEvent> event = buttonEventOf(flags)) {
-    const bool reClicks =
-        event->press ? rePresses_.pressed(event->slot) : rePresses_.released(event->slot);
+    const auto slot = static_cast<std::size_t>(event->button);
+    const bool reClicks = event->press ? rePresses_.pressed(slot) : rePresses_.released(slot);
     // Only the hook can hold a re-click back; without it the user's hand is
     // unknown, and the re-click goes as it is.
     if (reClicks && userButtons_.active()) info = kReClickTag;

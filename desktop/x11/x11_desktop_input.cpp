@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "desktop/mouse_buttons.h"
 #include "desktop/posix/open_address.h"
 #include "desktop/posix/sleep.h"
 #include "desktop/x11/x11_server_queries.h"
@@ -14,16 +15,9 @@
 namespace pressomat {
 namespace {
 
-struct ButtonEvent {
-  std::int32_t flag;
-  int logicalButton;
-  bool press;
-};
-constexpr ButtonEvent kButtonEvents[] = {
-    {mouse_flag::kLeftDown, 1, true},   {mouse_flag::kLeftUp, 1, false},
-    {mouse_flag::kMiddleDown, 2, true}, {mouse_flag::kMiddleUp, 2, false},
-    {mouse_flag::kRightDown, 3, true},  {mouse_flag::kRightUp, 3, false},
-};
+// X numbers the logical buttons from 1: left, middle, right, as ButtonIndex
+// orders them.
+int logicalButtonOf(ButtonIndex button) { return static_cast<int>(button) + 1; }
 
 }  // namespace
 
@@ -239,18 +233,17 @@ bool X11DesktopInput::sendButton(int logicalButton, bool press) {
 bool X11DesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std::int32_t /*dy*/,
                                   std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
   // The event acts where the pointer is; dx and dy never move it.
-  for (const ButtonEvent& e : kButtonEvents) {
-    if (e.flag != flags) continue;
-    if (mustWait(e.logicalButton, e.press)) {
-      heldBack_.push_back({e.logicalButton, e.press});
-      return true;
-    }
-    if (!e.press && state_.userHolds(e.logicalButton)) {
-      reClicking_[static_cast<std::size_t>(e.logicalButton - 1)] = true;
-    }
-    return sendButton(e.logicalButton, e.press);
+  const std::optional<ButtonEvent> event = buttonEventOf(flags);
+  if (!event) return false;
+  const int logicalButton = logicalButtonOf(event->button);
+  if (mustWait(logicalButton, event->press)) {
+    heldBack_.push_back({logicalButton, event->press});
+    return true;
   }
-  return false;
+  if (!event->press && state_.userHolds(logicalButton)) {
+    reClicking_[static_cast<std::size_t>(logicalButton - 1)] = true;
+  }
+  return sendButton(logicalButton, event->press);
 }
 
 bool X11DesktopInput::mustWait(int logicalButton, bool press) const {

@@ -1,6 +1,7 @@
 #include "main_window/win32/control_mirror.h"
 
 #include "desktop/win32/wide_text.h"
+#include "main_window/focus_order.h"
 #include "main_window/win32/dpi.h"
 
 namespace pressomat::win32 {
@@ -64,9 +65,10 @@ void ControlMirror::mirrorOptions() {
     if (handle == nullptr || button == nullptr) continue;
     const bool selected = button->isSelected() != kFalse;
     SendMessageW(handle, BM_SETCHECK, selected ? BST_CHECKED : BST_UNCHECKED, 0);
-    // Tab enters the group at its selected option.
+    // The dialog manager walks the Tab order by this style.
+    const bool tabStop = optionGroupStop(model_) == FocusTarget{ControlId::optSetting, option};
     LONG_PTR style = GetWindowLongPtrW(handle, GWL_STYLE);
-    style = selected ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    style = tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
     SetWindowLongPtrW(handle, GWL_STYLE, style);
   }
 }

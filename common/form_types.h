@@ -1,4 +1,5 @@
-// Value types shared by the window, the click engine and the settings.
+// Value types shared by the window, the click engine, the desktop and the
+// settings: the bottom layer, which includes nothing of the others.
 #pragma once
 
 #include <cstdint>
