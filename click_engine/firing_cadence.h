@@ -11,10 +11,17 @@
 
 namespace pressomat {
 
+// Counting ticks that take the accumulator from `elapsedMs` to the delay,
+// the firing one included.
+constexpr std::int64_t ticksUntilFiring(std::int64_t elapsedMs, std::int64_t delay) {
+  constexpr std::int64_t tick = ClickEngine::kTickMs;
+  const std::int64_t gap = delay - elapsedMs;
+  return std::max<std::int64_t>(1, gap <= 0 ? 0 : (gap + tick - 1) / tick);
+}
+
 // Ticks from one firing to the next at `delay` milliseconds.
 constexpr std::int32_t ticksPerFiring(std::int32_t delay) {
-  constexpr std::int32_t tick = ClickEngine::kTickMs;
-  return std::max<std::int32_t>(1, delay <= 0 ? 0 : (delay + tick - 1) / tick);
+  return static_cast<std::int32_t>(ticksUntilFiring(0, delay));
 }
 
 // The period between firings on the tick's own count: what the engine

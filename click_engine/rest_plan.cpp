@@ -1,8 +1,7 @@
 #include "click_engine/rest_plan.h"
 
-#include <algorithm>
-
 #include "click_engine/click_engine.h"
+#include "click_engine/firing_cadence.h"
 
 namespace pressomat {
 namespace {
@@ -10,13 +9,6 @@ namespace {
 constexpr std::int64_t kTickMs = ClickEngine::kTickMs;
 
 using key_state::isHeld;
-
-// Counting ticks needed to take `from` to at least `to`, but at least one:
-// a tick counts before it compares.
-std::int64_t ticksToReach(std::int64_t from, std::int64_t to) {
-  const std::int64_t gap = to - from;
-  return std::max<std::int64_t>(1, gap <= 0 ? 0 : (gap + kTickMs - 1) / kTickMs);
-}
 
 }  // namespace
 
@@ -48,7 +40,7 @@ void advanceByRestedTicks(EngineState& state, const RestPlan& plan, std::int64_t
     case RestPlan::Kind::arm: state.elapsedMs = plan.delay; return;
     case RestPlan::Kind::count: break;
   }
-  const std::int64_t untilFiring = ticksToReach(state.elapsedMs, plan.delay);
+  const std::int64_t untilFiring = ticksUntilFiring(state.elapsedMs, plan.delay);
   if (dueTimes < untilFiring) {
     state.elapsedMs += static_cast<std::int32_t>(dueTimes * kTickMs);
     return;
@@ -58,7 +50,7 @@ void advanceByRestedTicks(EngineState& state, const RestPlan& plan, std::int64_t
   for (std::size_t i = 0; i < kButtonCount; ++i) {
     if (!plan.chosen[i]) state.autoToggle[i] = kFalse;
   }
-  const std::int64_t period = ticksToReach(0, plan.delay);
+  const std::int64_t period = ticksPerFiring(plan.delay);
   state.elapsedMs = static_cast<std::int32_t>(((dueTimes - untilFiring) % period) * kTickMs);
 }
 
