@@ -4,7 +4,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
-#include "desktop/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 
 namespace pressomat::win32 {
 namespace {
