@@ -46,7 +46,7 @@ StartedDesktop startDesktop(pressomat::InputBackend choice) {
   using namespace pressomat;
   StartedDesktop started;
   if (choice == InputBackend::x11) {
-    auto x11 = X11DesktopInput::open();
+    auto x11 = x11::X11DesktopInput::open();
     if (!x11) {
       printDiagnostic("needs an X11 display with the XInput 2.2 and XTest extensions");
       return started;

@@ -5,14 +5,13 @@
 #pragma once
 
 // GoogleTest before Xlib, whose None macro would break its type lists.
-#include "tests/desktop/desktop_input_contract.h"
-
 #include <X11/Xlib.h>
 
 #include <memory>
 #include <string>
 
 #include "desktop/x11/x11_desktop_input.h"
+#include "tests/desktop/desktop_input_contract.h"
 #include "tests/support/stand_in_mouse.h"
 #include "tests/support/xvfb_server.h"
 
@@ -28,7 +27,7 @@ class X11Hand {
   X11Hand(const X11Hand&) = delete;
   X11Hand& operator=(const X11Hand&) = delete;
 
-  X11DesktopInput& desktop() { return *desktop_; }
+  x11::X11DesktopInput& desktop() { return *desktop_; }
   void press(HandKey key);
   void release(HandKey key);
   // Everything either side sent has been taken by the server, and what the
@@ -59,7 +58,7 @@ class X11Hand {
   std::unique_ptr<e2e::XvfbServer> xvfb_;
   Display* hand_ = nullptr;
   std::unique_ptr<e2e::StandInMouse> mouse_;
-  std::unique_ptr<X11DesktopInput> desktop_;
+  std::unique_ptr<x11::X11DesktopInput> desktop_;
   Window clickWindow_ = 0;
 };
 
