@@ -4,14 +4,18 @@
 // any other client sees it.
 #pragma once
 
-// GoogleTest before Xlib, whose None macro would break its type lists.
+// GoogleTest before Xlib, whose None macro would break its type lists; kept
+// apart from the sorted includes below.
+// clang-format off
+#include "tests/desktop/desktop_input_contract.h"
+// clang-format on
+
 #include <X11/Xlib.h>
 
 #include <memory>
 #include <string>
 
 #include "desktop/x11/x11_desktop_input.h"
-#include "tests/desktop/desktop_input_contract.h"
 #include "tests/support/stand_in_mouse.h"
 #include "tests/support/xvfb_server.h"
 
