@@ -4,8 +4,8 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include "common/win32/wide_text.h"
 #include "desktop/mouse_buttons.h"
-#include "desktop/win32/wide_text.h"
 
 namespace pressomat::win32 {
 

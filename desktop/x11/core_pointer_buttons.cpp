@@ -1,6 +1,6 @@
 #include "desktop/x11/core_pointer_buttons.h"
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 void CorePointerButtons::reset(const Held& core, const std::map<int, Held>& byDevice) {
   core_ = core;
@@ -26,4 +26,4 @@ bool CorePointerButtons::heldByAnother(int device, int logicalButton) const {
   return false;
 }
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

@@ -12,7 +12,7 @@
 #include <bitset>
 #include <map>
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 class CorePointerButtons {
  public:
@@ -38,4 +38,4 @@ class CorePointerButtons {
   std::map<int, Held> byDevice_;
 };
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

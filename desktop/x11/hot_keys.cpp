@@ -2,7 +2,7 @@
 
 #include <X11/keysym.h>
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 std::optional<HotKey> hotKeyOfKeysym(unsigned long keysym) {
   switch (keysym) {
@@ -41,4 +41,4 @@ KeyState HotKeys::take(HotKey key) {
   return key_state::make(down, pressed);
 }
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

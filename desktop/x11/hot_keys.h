@@ -10,7 +10,7 @@
 
 #include "desktop/desktop_input.h"
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 enum class HotKey { scrollLock, control, shift };
 inline constexpr std::size_t kHotKeyCount = 3;
@@ -39,4 +39,4 @@ class HotKeys {
   Keycodes down_;
 };
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

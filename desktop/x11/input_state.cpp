@@ -2,7 +2,7 @@
 
 #include <map>
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 void InputState::serverAnswered(const std::optional<ServerInputState>& state, Millis now) {
   if (!state) return;
@@ -73,4 +73,4 @@ std::vector<int> InputState::buttonsLeftDownByUs(Millis now) {
   return buttons;
 }
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

@@ -22,7 +22,7 @@
 #include "desktop/x11/pointer_mapping.h"
 #include "desktop/x11/user_button_tracker.h"
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 // What the server says of the keys and pointer devices at one moment.
 struct ServerInputState {
@@ -94,4 +94,4 @@ class InputState {
   bool needsServerState_ = true;
 };
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

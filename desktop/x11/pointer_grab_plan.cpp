@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 void PointerGrabPlan::setArmed(const std::vector<int>& logicalButtons) { armed_ = logicalButtons; }
 
@@ -29,7 +29,8 @@ PointerGrabPlan::Steps PointerGrabPlan::grabbedButton(int physicalButton, int lo
   xtestDown_[bit] = press;
   if (press) {
     pressedBy_[logicalButton] = *grabbed_;
-  } else if (auto it = pressedBy_.find(logicalButton); it != pressedBy_.end() && it->second == *grabbed_) {
+  } else if (auto it = pressedBy_.find(logicalButton);
+             it != pressedBy_.end() && it->second == *grabbed_) {
     pressedBy_.erase(it);
   }
   // A release is relayed even for a button the device did not show down
@@ -101,4 +102,4 @@ void PointerGrabPlan::forgetPressesBy(int device) {
   std::erase_if(pressedBy_, [device](const auto& entry) { return entry.second == device; });
 }
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 class PointerGrabPlan {
  public:
@@ -82,4 +82,4 @@ class PointerGrabPlan {
   Buttons xtestDown_;
 };
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

@@ -1,6 +1,6 @@
 #include "desktop/x11/pointer_mapping.h"
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 int PointerMapping::logical(int physical) const {
   if (physical < 1 || physical > static_cast<int>(map_.size())) return 0;
@@ -14,4 +14,4 @@ int PointerMapping::physical(int logical) const {
   return logical;
 }
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

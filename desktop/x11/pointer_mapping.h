@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 class PointerMapping {
  public:
@@ -24,4 +24,4 @@ class PointerMapping {
   std::vector<int> map_;
 };
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

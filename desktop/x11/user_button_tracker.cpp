@@ -1,6 +1,6 @@
 #include "desktop/x11/user_button_tracker.h"
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 UserButtonTracker::Button& UserButtonTracker::expire(int button, Millis now) {
   Button& b = buttons_[index(button)];
@@ -55,4 +55,4 @@ bool UserButtonTracker::leftDownByUs(int button, bool serverDown, Millis now) {
          b.pendingReleases == 0;
 }
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 class UserButtonTracker {
  public:
@@ -51,4 +51,4 @@ class UserButtonTracker {
   std::array<Button, kButtons> buttons_{};
 };
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

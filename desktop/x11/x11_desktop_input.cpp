@@ -12,7 +12,7 @@
 #include "desktop/posix/sleep.h"
 #include "desktop/x11/x11_server_queries.h"
 
-namespace pressomat {
+namespace pressomat::x11 {
 namespace {
 
 // X numbers the logical buttons from 1: left, middle, right, as ButtonIndex
@@ -43,7 +43,7 @@ X11DesktopInput::X11DesktopInput(Display* display, int xiOpcode)
       grabs_(display, injector_, state_),
       pointer_(display) {
   loadKeyboardMapping();
-  state_.setPointerMapping(x11::askPointerMapping(display_));
+  state_.setPointerMapping(askPointerMapping(display_));
   selectEvents();
   // Keys and buttons already down at the start: from here on, events.
   askServerIfNeeded();
@@ -76,13 +76,13 @@ void X11DesktopInput::selectEvents() {
 }
 
 void X11DesktopInput::loadKeyboardMapping() {
-  const auto mapping = x11::askKeyboardMapping(display_);
+  const auto mapping = askKeyboardMapping(display_);
   state_.setKeyboardMapping(mapping.minKeycode, mapping.keysyms);
 }
 
 void X11DesktopInput::askServerIfNeeded() {
   if (!state_.needsServerState()) return;
-  state_.serverAnswered(x11::askInputState(display_), steadyNowMs());
+  state_.serverAnswered(askInputState(display_), steadyNowMs());
   // The answer stands for every event events could not tell.
   if (!state_.needsServerState()) tookInput();
 }
@@ -124,7 +124,7 @@ void X11DesktopInput::onEvent(XEvent& event) {
 void X11DesktopInput::onMappingChanged(XMappingEvent& event) {
   XRefreshKeyboardMapping(&event);
   if (event.request == MappingPointer) {
-    state_.setPointerMapping(x11::askPointerMapping(display_));
+    state_.setPointerMapping(askPointerMapping(display_));
     // The buttons held were counted under the old mapping.
     state_.eventsCannotTell();
   } else {
@@ -293,4 +293,4 @@ bool X11DesktopInput::ShellExecuteA(const std::string& file, std::int32_t /*show
   return posix::openAddress(file);
 }
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

@@ -34,7 +34,7 @@
 #include "desktop/x11/x11_grab_runner.h"
 #include "desktop/x11/xtest_injector.h"
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 class X11DesktopInput final : public DesktopBackend {
  public:
@@ -100,7 +100,7 @@ class X11DesktopInput final : public DesktopBackend {
   XTestInjector injector_;
   X11GrabRunner grabs_;
   std::function<void()> onInput_;
-  x11::PointerPosition pointer_;
+  PointerPosition pointer_;
   struct HeldBack {
     int logicalButton;
     bool press;
@@ -113,4 +113,4 @@ class X11DesktopInput final : public DesktopBackend {
   bool readThisTick_ = false;
 };
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

@@ -4,7 +4,7 @@
 
 #include "desktop/x11/x11_server_queries.h"
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 void X11GrabRunner::rawButton(int sourceDevice, int logicalButton, bool press) {
   // Only a device of the user's own can be grabbed: ours, and anything
@@ -21,7 +21,7 @@ bool X11GrabRunner::isXTestDevice(int device) {
   const auto known = xtestDevices_.find(device);
   if (known != xtestDevices_.end()) return known->second;
   // Unknown counts as XTest: never grab what we cannot tell.
-  const bool xtest = x11::askIsXTestDevice(display_, device);
+  const bool xtest = askIsXTestDevice(display_, device);
   xtestDevices_[device] = xtest;
   return xtest;
 }
@@ -92,7 +92,7 @@ void X11GrabRunner::takeGrab(int device) {
   state_.eventsCannotTell();
   // Read after the grab: a release that came before it is in this state,
   // one that came after is a grab event on its way.
-  plan_.grabTaken(device, x11::askButtonsDownOn(display_, device));
+  plan_.grabTaken(device, askButtonsDownOn(display_, device));
 }
 
 void X11GrabRunner::ungrab(int device) {
@@ -109,4 +109,4 @@ void X11GrabRunner::letGo(int physicalButton) {
   }
 }
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

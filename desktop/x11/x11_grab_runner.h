@@ -17,7 +17,7 @@
 #include "desktop/x11/pointer_grab_plan.h"
 #include "desktop/x11/xtest_injector.h"
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 class X11GrabRunner {
  public:
@@ -61,4 +61,4 @@ class X11GrabRunner {
   std::optional<std::pair<int, int>> pendingMotion_;
 };
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

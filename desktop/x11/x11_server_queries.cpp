@@ -45,9 +45,8 @@ std::optional<ServerInputState> askInputState(Display* display) {
     const auto role = pointerRole(devices[i].use);
     if (!role || !hasButtons(devices[i])) continue;
     ServerInputState::PointerDevice device{devices[i].deviceid, *role, {}};
-    forEachButtonDown(devices[i], [&](int b) {
-      device.physicalButtonsDown[static_cast<std::size_t>(b)] = true;
-    });
+    forEachButtonDown(
+        devices[i], [&](int b) { device.physicalButtonsDown[static_cast<std::size_t>(b)] = true; });
     state.pointers.push_back(device);
   }
   XIFreeDeviceInfo(devices);
@@ -97,8 +96,8 @@ bool askIsXTestDevice(Display* display, int device) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* value = nullptr;
-  if (XIGetProperty(display, device, property, 0, 1, False, AnyPropertyType, &type, &format,
-                    &count, &after, &value) != Success) {
+  if (XIGetProperty(display, device, property, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                    &after, &value) != Success) {
     return true;
   }
   if (value) XFree(value);

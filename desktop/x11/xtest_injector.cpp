@@ -2,7 +2,7 @@
 
 #include <X11/extensions/XTest.h>
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 bool XTestInjector::button(int physicalButton, bool press) {
   if (!XTestFakeButtonEvent(display_, static_cast<unsigned int>(physicalButton),
@@ -12,10 +12,8 @@ bool XTestInjector::button(int physicalButton, bool press) {
   return true;
 }
 
-void XTestInjector::moveTo(int x, int y) {
-  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-}
+void XTestInjector::moveTo(int x, int y) { XTestFakeMotionEvent(display_, -1, x, y, CurrentTime); }
 
 void XTestInjector::flush() { XFlush(display_); }
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

@@ -6,7 +6,7 @@
 
 #include <X11/Xlib.h>
 
-namespace pressomat {
+namespace pressomat::x11 {
 
 class XTestInjector {
  public:
@@ -23,4 +23,4 @@ class XTestInjector {
   Display* display_;
 };
 
-}  // namespace pressomat
+}  // namespace pressomat::x11

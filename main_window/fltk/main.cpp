@@ -19,7 +19,6 @@
 #include "desktop/evdev/uinput_devices.h"
 #include "desktop/x11/x11_desktop_input.h"
 #include "main_window/click_while_held_watcher.h"
-#include "main_window/fltk/desktop_dpi.h"
 #include "main_window/fltk/desktop_event_pump.h"
 #include "main_window/fltk/fltk_options.h"
 #include "main_window/fltk/fltk_view.h"
@@ -32,6 +31,7 @@
 #include "main_window/posix/command_line.h"
 #include "main_window/posix/diagnostics.h"
 #include "main_window/unsaved_choices.h"
+#include "main_window/x11/desktop_dpi.h"
 #include "settings/posix/ini_file_store.h"
 
 namespace {
@@ -46,7 +46,7 @@ StartedDesktop startDesktop(pressomat::InputBackend choice) {
   using namespace pressomat;
   StartedDesktop started;
   if (choice == InputBackend::x11) {
-    auto x11 = X11DesktopInput::open();
+    auto x11 = x11::X11DesktopInput::open();
     if (!x11) {
       printDiagnostic("needs an X11 display with the XInput 2.2 and XTest extensions");
       return started;
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
       line.input, std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE")));
   if (!started.backend) return 1;
   DesktopBackend* const desktop = started.backend.get();
-  const unsigned dpi = fltk_view::desktopDpi(fl_display);
+  const unsigned dpi = x11_window::desktopDpi(fl_display);
   fltk_view::LinuxPlatformServices platform(dpi);
   IniFileStore store(settingsFilePath());
   formAutoClick form(*desktop, platform, store);

@@ -5,40 +5,16 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace pressomat::fltk_view {
 namespace {
 
-// Xlib's error handler and the signal handler reach the program only
-// through these.
+// The signal handler reaches the program only through these.
 DesktopBackend* desktopInput = nullptr;
-Display* desktopConnection = nullptr;
 std::function<void()> saveChoices;
 int signalPipe[2] = {-1, -1};
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
-
-// Xlib calls this once a connection is broken and ends the program if it
-// returns; nothing may touch that connection again, and the default one
-// prints several lines. So: save, which needs only the model and the file,
-// one line, let go through the other connection if it is still there, end.
-int onLostDisplay(Display* broken) {
-  static volatile std::sig_atomic_t ending = 0;
-  if (!ending) {
-    ending = 1;
-    if (saveChoices) saveChoices();
-    std::fputs("pressomat: lost the connection to the X display; ending.\n", stderr);
-    if (desktopInput && broken != desktopConnection) {
-      // A server that no longer answers must not keep us here.
-      alarm(2);
-      desktopInput->letGoOfEverything();
-    }
-  }
-  // Running destructors would only meet the broken connection again.
-  std::_Exit(1);
-}
 
 // Only notes the signal: the save runs in the event loop, between two
 // events, never in the middle of a handler or of a save under way.
@@ -61,13 +37,10 @@ void onEndSignalNoted(FL_SOCKET fd, void*) {
 }  // namespace
 
 ProgramEndWatch::ProgramEndWatch(DesktopBackend& desktop, Display* desktopDisplay,
-                                 std::function<void()> save) {
+                                 std::function<void()> save)
+    : lostDisplay_(desktop, desktopDisplay, save) {
   desktopInput = &desktop;
-  desktopConnection = desktopDisplay;
   saveChoices = std::move(save);
-  // A write to a vanished server must fail, not kill us before we report.
-  std::signal(SIGPIPE, SIG_IGN);
-  XSetIOErrorHandler(onLostDisplay);
 
   if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   Fl::add_fd(signalPipe[0], FL_READ, onEndSignalNoted);
@@ -86,7 +59,6 @@ ProgramEndWatch::~ProgramEndWatch() {
   if (signalPipe[0] >= 0) Fl::remove_fd(signalPipe[0]);
   saveChoices = nullptr;
   desktopInput = nullptr;
-  desktopConnection = nullptr;
 }
 
 }  // namespace pressomat::fltk_view

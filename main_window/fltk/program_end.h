@@ -4,15 +4,14 @@
 // session. The program usually sits minimised and is rarely closed by hand,
 // so these are how most runs end, and each saves the choices as closing
 // does. Then no mouse stays grabbed and no button pressed by us; a signal
-// ends the program by that signal, a lost display with one line on
-// standard error and the status 1.
+// ends the program by that signal. Signals are noticed here, in FLTK's
+// event loop; a lost display by Xlib's handler, in LostDisplayWatch.
 #pragma once
-
-#include <X11/Xlib.h>
 
 #include <functional>
 
 #include "desktop/posix/desktop_backend.h"
+#include "main_window/x11/lost_display.h"
 
 namespace pressomat::fltk_view {
 
@@ -27,6 +26,9 @@ class ProgramEndWatch {
   ~ProgramEndWatch();
   ProgramEndWatch(const ProgramEndWatch&) = delete;
   ProgramEndWatch& operator=(const ProgramEndWatch&) = delete;
+
+ private:
+  x11_window::LostDisplayWatch lostDisplay_;
 };
 
 }  // namespace pressomat::fltk_view

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "desktop/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 #include "main_window/win32/layout_painter.h"
 
 namespace pressomat::win32 {

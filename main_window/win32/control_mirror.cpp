@@ -1,6 +1,6 @@
 #include "main_window/win32/control_mirror.h"
 
-#include "desktop/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 #include "main_window/focus_order.h"
 #include "main_window/win32/dpi.h"
 

@@ -1,6 +1,6 @@
 #include "main_window/win32/fitted_font_sizes.h"
 
-#include "desktop/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 #include "main_window/caption_fit.h"
 #include "main_window/win32/dpi.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "desktop/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 #include "main_window/diagnostic_lines.h"
 #include "main_window/win32/dpi.h"
 #include "main_window/win32/raw_input.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "desktop/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 #include "main_window/number_format.h"
 #include "main_window/win32/dpi.h"
 #include "main_window/win32/window_class.h"

@@ -71,7 +71,7 @@ std::optional<std::string> IniFileStore::readSetting(const std::string& /*app*/,
                                                      const std::string& section,
                                                      const std::string& key, int defaultValue) {
   if (!file_) return std::nullopt;
-  const IniDocument doc = held_ ? *held_ : loadDocument(*file_);
+  const IniDocument& doc = held_ ? *held_ : known();
   if (auto value = doc.get(section, key)) return value;
   return std::to_string(defaultValue);
 }
@@ -91,12 +91,21 @@ bool IniFileStore::writeSetting(const std::string& /*app*/, const std::string& s
     heldWriteFailed_ = heldWriteFailed_ || !ok;
     return ok;
   }
+  // Read afresh rather than from what is known, so edits made to the file
+  // while the program ran are kept.
   IniDocument doc = loadDocument(*file_);
   if (!doc.set(section, key, value)) {
     lastProblem_ = "cannot store " + key;
     return false;
   }
-  return save(*file_, doc, lastProblem_);
+  if (!save(*file_, doc, lastProblem_)) return false;
+  known_ = std::move(doc);
+  return true;
+}
+
+const IniDocument& IniFileStore::known() {
+  if (!known_) known_ = loadDocument(*file_);
+  return *known_;
 }
 
 void IniFileStore::holdWrites() { holding_ = true; }
@@ -105,6 +114,7 @@ bool IniFileStore::commitHeldWrites() {
   holding_ = false;
   // The writes that worked are saved even when another one failed.
   const bool saved = !held_ || save(*file_, *held_, lastProblem_);
+  if (held_ && saved) known_ = std::move(held_);
   const bool ok = saved && !heldWriteFailed_;
   held_.reset();
   heldWriteFailed_ = false;

@@ -33,7 +33,9 @@ class IniFileStore final : public SettingsStore {
   explicit IniFileStore(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
 
   // A missing, unreadable or garbled file, or a key it does not hold, reads
-  // as the default.
+  // as the default. The file is read and parsed at the first read only: the
+  // reads of a start all see it as it was then, and later ones see it as
+  // this store last wrote it.
   std::optional<std::string> readSetting(const std::string& app, const std::string& section,
                                          const std::string& key, int defaultValue) override;
   // Rewrites the whole file atomically, keeping what it held besides;
@@ -55,7 +57,11 @@ class IniFileStore final : public SettingsStore {
   std::string lastProblem() const override { return lastProblem_; }
 
  private:
+  // The file as last read or successfully written, read on first use.
+  const IniDocument& known();
+
   std::optional<std::filesystem::path> file_;
+  std::optional<IniDocument> known_;
   bool holding_ = false;
   // The file's text with the held writes, from the first of them on.
   std::optional<IniDocument> held_;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 
 namespace pressomat::win32 {
 namespace {

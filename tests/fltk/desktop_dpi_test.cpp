@@ -1,13 +1,13 @@
 // The DPI read from the text of the X resource Xft.dpi: plain decimal
 // numbers in the range a desktop scales to, anything else refused so the
 // window keeps the design's size.
-#include "main_window/fltk/desktop_dpi.h"
+#include "main_window/x11/desktop_dpi.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace pressomat::fltk_view {
+namespace pressomat::x11_window {
 namespace {
 
 TEST(XftDpi, PlainNumbersInTheRangeOfDesktopScalesAreTakenAndRounded) {
@@ -44,4 +44,4 @@ TEST(XftDpi, PlainNumbersInTheRangeOfDesktopScalesAreTakenAndRounded) {
 }
 
 }  // namespace
-}  // namespace pressomat::fltk_view
+}  // namespace pressomat::x11_window

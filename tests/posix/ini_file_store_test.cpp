@@ -95,6 +95,47 @@ TEST(IniFileStore, WriteCreatesAPrivateFolderAndKeepsOtherContent) {
   EXPECT_EQ(read(store, "Delay", 1), "7");
 }
 
+TEST(IniFileStore, TheFileIsReadOnceForAllTheReadsOfAStart) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "settings.ini";
+  writeFile(file, "[Settings]\nDelay=5\nOption=2\n");
+  IniFileStore store(file);
+  ASSERT_EQ(read(store, "Delay", 1), "5");
+
+  // Changed, then gone, behind the store's back: the first read served all.
+  writeFile(file, "[Settings]\nDelay=9\nOption=3\n");
+  EXPECT_EQ(read(store, "Option", 0), "2");
+  fs::remove(file);
+  EXPECT_EQ(read(store, "Delay", 1), "5");
+  EXPECT_EQ(read(store, "Mode", 4), "4") << "a key the file lacks still reads as the default";
+
+  // The next start reads the file as it is then.
+  writeFile(file, "[Settings]\nDelay=9\n");
+  IniFileStore nextStart(file);
+  EXPECT_EQ(read(nextStart, "Delay", 1), "9");
+}
+
+TEST(IniFileStore, AReadAfterAWriteSeesTheFileAsWritten) {
+  TempFolder temp;
+  const fs::path file = temp.path() / "settings.ini";
+  writeFile(file, "[Settings]\nDelay=5\n");
+  IniFileStore store(file);
+  ASSERT_EQ(read(store, "Delay", 1), "5");
+
+  // An edit made while the program ran is kept by the write and seen after.
+  writeFile(file, "[Settings]\nDelay=8\n");
+  ASSERT_TRUE(write(store, "Option", "3"));
+  EXPECT_EQ(read(store, "Delay", 1), "8");
+  EXPECT_EQ(read(store, "Option", 0), "3");
+
+  store.holdWrites();
+  ASSERT_TRUE(write(store, "Delay", "1000"));
+  ASSERT_TRUE(store.commitHeldWrites());
+  fs::remove(file);
+  EXPECT_EQ(read(store, "Delay", 1), "1000") << "the committed text is what the store knows";
+  EXPECT_EQ(read(store, "Option", 0), "3");
+}
+
 TEST(IniFileStore, HeldWritesReachTheFileTogetherAtTheCommit) {
   TempFolder temp;
   const fs::path file = temp.path() / "pressomat" / "settings.ini";
@@ -210,6 +251,7 @@ TEST(IniFileStore, AFinishThatCannotWriteSaysWhyAndLeavesTheFileAsItWas) {
     const char* name;
     std::function<std::optional<fs::path>(const fs::path&)> prepare;  // the file to use
     const char* problem;
+    std::optional<std::string> delayAfter;  // what a read of Delay gives after the failure
   };
   const Case cases[] = {
       {"settings.ini is a folder",
@@ -217,15 +259,15 @@ TEST(IniFileStore, AFinishThatCannotWriteSaysWhyAndLeavesTheFileAsItWas) {
          fs::create_directories(home / "pressomat" / "settings.ini" / "inside");
          return std::optional(home / "pressomat" / "settings.ini");
        },
-       "Is a directory"},
+       "Is a directory", "1"},
       {"a file where the config folder should be",
        [](const fs::path& home) {
          writeFile(home / "pressomat", "kept");
          return std::optional(home / "pressomat" / "settings.ini");
        },
-       "Not a directory"},
+       "Not a directory", "1"},
       {"no place known", [](const fs::path&) { return std::optional<fs::path>(); },
-       "no home folder"},
+       "no home folder", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,6 +282,7 @@ TEST(IniFileStore, AFinishThatCannotWriteSaysWhyAndLeavesTheFileAsItWas) {
     const auto after = fs::recursive_directory_iterator(temp.path());
     EXPECT_EQ(std::vector<fs::path>(fs::begin(after), fs::end(after)), entriesBefore)
         << "nothing made, nothing left behind";
+    EXPECT_EQ(read(store, "Delay", 1), c.delayAfter) << "a write that was lost is not read back";
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace pressomat {
+namespace pressomat::x11 {
 namespace {
 
 constexpr int kMouse = 6, kXTest = 4, kTablet = 9;
@@ -101,4 +101,4 @@ TEST(CorePointerButtons, AGoneDeviceHoldsNothing) {
 }
 
 }  // namespace
-}  // namespace pressomat
+}  // namespace pressomat::x11

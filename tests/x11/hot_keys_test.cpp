@@ -5,7 +5,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-namespace pressomat {
+namespace pressomat::x11 {
 namespace {
 
 // A small keyboard: keycodes 8 to 14.
@@ -98,4 +98,4 @@ TEST(HotKeys, ANewKeyboardMappingKeepsWhatIsHeld) {
 }
 
 }  // namespace
-}  // namespace pressomat
+}  // namespace pressomat::x11

@@ -5,7 +5,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-namespace pressomat {
+namespace pressomat::x11 {
 namespace {
 
 using Device = ServerInputState::PointerDevice;
@@ -141,8 +141,8 @@ TEST(InputState, ButtonsAreAnsweredThroughThePointerMapping) {
 
 TEST(InputState, OnlyTheSixKeysAreAnswered) {
   InputState state = started();
-  for (const std::int32_t key : {vk::kScroll, vk::kControl, vk::kShift, vk::kLButton,
-                                 vk::kMButton, vk::kRButton}) {
+  for (const std::int32_t key :
+       {vk::kScroll, vk::kControl, vk::kShift, vk::kLButton, vk::kMButton, vk::kRButton}) {
     SCOPED_TRACE(key);
     EXPECT_EQ(state.query(key), key_state::kUp);
   }
@@ -153,4 +153,4 @@ TEST(InputState, OnlyTheSixKeysAreAnswered) {
 }
 
 }  // namespace
-}  // namespace pressomat
+}  // namespace pressomat::x11

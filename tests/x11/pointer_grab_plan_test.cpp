@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pressomat {
+namespace pressomat::x11 {
 namespace {
 
 using Step = PointerGrabPlan::Step;
@@ -124,4 +124,4 @@ TEST(PointerGrabPlan, TheEndLetsGoOfEverything) {
 }
 
 }  // namespace
-}  // namespace pressomat
+}  // namespace pressomat::x11

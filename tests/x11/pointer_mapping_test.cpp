@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pressomat {
+namespace pressomat::x11 {
 namespace {
 
 TEST(PointerMapping, LogicalOfPhysicalAndBack) {
@@ -23,4 +23,4 @@ TEST(PointerMapping, LogicalOfPhysicalAndBack) {
 }
 
 }  // namespace
-}  // namespace pressomat
+}  // namespace pressomat::x11

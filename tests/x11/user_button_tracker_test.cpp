@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pressomat {
+namespace pressomat::x11 {
 namespace {
 
 constexpr int kLeft = 0;
@@ -102,4 +102,4 @@ TEST(UserButtonTracker, EventsOfOursThatNeverComeBackAreForgotten) {
 }
 
 }  // namespace
-}  // namespace pressomat
+}  // namespace pressomat::x11

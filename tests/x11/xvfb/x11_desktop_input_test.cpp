@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 // Queries `key` in ticks of their own, until it reads `expected` or a
 // second has passed; the last reading.
-KeyState queryUntil(X11DesktopInput& desktop, std::int32_t key, KeyState expected) {
+KeyState queryUntil(x11::X11DesktopInput& desktop, std::int32_t key, KeyState expected) {
   const auto deadline = std::chrono::steady_clock::now() + 1s;
   KeyState state = desktop.GetAsyncKeyState(key).value_or(0x7fff);
   while (state != expected && std::chrono::steady_clock::now() < deadline) {
@@ -36,7 +36,7 @@ KeyState queryUntil(X11DesktopInput& desktop, std::int32_t key, KeyState expecte
 
 TEST(X11DesktopInput, TicksAskTheServerNothingWhileEventsTellAll) {
   X11Hand hand;
-  X11DesktopInput& desktop = hand.desktop();
+  x11::X11DesktopInput& desktop = hand.desktop();
   Display* connection = desktop.display();
   const unsigned long before = XNextRequest(connection);
 
@@ -65,7 +65,7 @@ TEST(X11DesktopInput, TicksAskTheServerNothingWhileEventsTellAll) {
 TEST(X11DesktopInput, KeysAndButtonsReadWhileThePointerIsOnAnotherScreen) {
   X11Hand hand(2);
   hand.movePointer({100, 120}, 1);
-  X11DesktopInput& desktop = hand.desktop();
+  x11::X11DesktopInput& desktop = hand.desktop();
 
   for (const auto& k : kHandKeys) {
     SCOPED_TRACE(k.name);
@@ -92,7 +92,7 @@ TEST(X11DesktopInput, AButtonTheUserLetGoOfIsNotLeftPressedByOurReClick) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     X11Hand hand;
-    X11DesktopInput& desktop = hand.desktop();
+    x11::X11DesktopInput& desktop = hand.desktop();
     hand.press(HandKey::leftButton);
     hand.settle();
     ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress);
@@ -115,7 +115,7 @@ TEST(X11DesktopInput, AButtonTheUserLetGoOfIsNotLeftPressedByOurReClick) {
 
 TEST(X11DesktopInput, TheGrabbedMouseIsRelayedWhileTheDoubleClickPauseSleeps) {
   X11Hand hand;
-  X11DesktopInput& desktop = hand.desktop();
+  x11::X11DesktopInput& desktop = hand.desktop();
   desktop.setClickWhileHeldButtons({1});
   hand.press(HandKey::leftButton);
   hand.settle();
@@ -142,7 +142,7 @@ TEST(X11DesktopInput, AClickOfAButtonTheUsersMouseHoldsComesWhenItLetsGo) {
   // auto-click that the user's latching press sets off would be swallowed
   // while that press is down.
   X11Hand hand;
-  X11DesktopInput& desktop = hand.desktop();
+  x11::X11DesktopInput& desktop = hand.desktop();
   hand.watchLeftClicks();
   hand.press(HandKey::leftButton);
   hand.settle();
@@ -169,7 +169,7 @@ TEST(X11DesktopInput, APressThatAnotherKeysQueryTakesCountsAsInputTaken) {
   // then Scroll Lock's query takes the press: the tick must learn that
   // input came while it sampled.
   X11Hand hand;
-  X11DesktopInput& desktop = hand.desktop();
+  x11::X11DesktopInput& desktop = hand.desktop();
   ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kUp);
   const std::uint64_t before = desktop.inputTaken();
   desktop.GetAsyncKeyState(vk::kScroll);
@@ -187,7 +187,7 @@ TEST(X11DesktopInput, APressThatAnotherKeysQueryTakesCountsAsInputTaken) {
 TEST(X11DesktopInput, APressOfOursTheUserNoLongerBacksIsLetGoWithoutATick) {
   // While Timer1 rests no key query comes: taking the events must do it.
   X11Hand hand;
-  X11DesktopInput& desktop = hand.desktop();
+  x11::X11DesktopInput& desktop = hand.desktop();
   hand.press(HandKey::leftButton);
   hand.settle();
   ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress);
@@ -205,7 +205,7 @@ TEST(X11DesktopInput, APressOfOursTheUserNoLongerBacksIsLetGoWithoutATick) {
 TEST(X11DesktopInput, ATicksClicksWaitForSendQueuedThenLeaveTogether) {
   // One write and one wake of the server a tick, not one for each event.
   X11Hand hand;
-  X11DesktopInput& desktop = hand.desktop();
+  x11::X11DesktopInput& desktop = hand.desktop();
   desktop.GetAsyncKeyState(vk::kScroll);
   ASSERT_TRUE(desktop.mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
   ASSERT_TRUE(desktop.mouse_event(mouse_flag::kMiddleDown, 0, 0, 0, 0));
@@ -228,7 +228,7 @@ TEST(X11DesktopInput, APauseSendsWhatCameBeforeIt) {
   // A doubled re-click pauses between its two pairs: the first pair must
   // reach the window before the pause, not after it.
   X11Hand hand;
-  X11DesktopInput& desktop = hand.desktop();
+  x11::X11DesktopInput& desktop = hand.desktop();
   desktop.mouse_event(mouse_flag::kRightDown, 0, 0, 0, 0);
   desktop.Sleep(0);
   // Nothing of the desktop's runs while the hand waits: a press still held
@@ -248,7 +248,7 @@ TEST(X11DesktopInput, ATicksFirstQueryReadsWhatArrivedForAllOfItsQueries) {
   // would be a system call for nothing; a pause within the tick is another
   // matter.
   X11Hand hand;
-  X11DesktopInput& desktop = hand.desktop();
+  x11::X11DesktopInput& desktop = hand.desktop();
   EXPECT_EQ(desktop.GetAsyncKeyState(vk::kScroll), key_state::kUp);
   hand.press(HandKey::leftControl);
   std::this_thread::sleep_for(50ms);  // the press reaches our connection
@@ -268,7 +268,7 @@ TEST(X11DesktopInput, AClickingTickWaitsForNoAnswerFromTheServer) {
   // waited for an answer would hang until it lets go. The first read of the
   // pointer ever is the one that waits.
   X11Hand hand;
-  X11DesktopInput& desktop = hand.desktop();
+  x11::X11DesktopInput& desktop = hand.desktop();
   hand.movePointer({10, 20});
   ASSERT_EQ(desktop.GetCursorPos(), (ScreenPoint{10, 20}));
   hand.settle();

@@ -36,7 +36,7 @@ X11Hand::X11Hand(int screens)
   hand_ = XOpenDisplay(xvfb_->display().c_str());
   if (!hand_) throw std::runtime_error("cannot open " + xvfb_->display());
   mouse_ = std::make_unique<e2e::StandInMouse>(xvfb_->display());
-  desktop_ = X11DesktopInput::open(xvfb_->display());
+  desktop_ = x11::X11DesktopInput::open(xvfb_->display());
   if (!desktop_) throw std::runtime_error("no X11 desktop on " + xvfb_->display());
 }
 

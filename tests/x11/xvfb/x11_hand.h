@@ -4,8 +4,11 @@
 // any other client sees it.
 #pragma once
 
-// GoogleTest before Xlib, whose None macro would break its type lists.
+// GoogleTest before Xlib, whose None macro would break its type lists; kept
+// apart from the sorted includes below.
+// clang-format off
 #include "tests/desktop/desktop_input_contract.h"
+// clang-format on
 
 #include <X11/Xlib.h>
 
@@ -28,7 +31,7 @@ class X11Hand {
   X11Hand(const X11Hand&) = delete;
   X11Hand& operator=(const X11Hand&) = delete;
 
-  X11DesktopInput& desktop() { return *desktop_; }
+  x11::X11DesktopInput& desktop() { return *desktop_; }
   void press(HandKey key);
   void release(HandKey key);
   // Everything either side sent has been taken by the server, and what the
@@ -59,7 +62,7 @@ class X11Hand {
   std::unique_ptr<e2e::XvfbServer> xvfb_;
   Display* hand_ = nullptr;
   std::unique_ptr<e2e::StandInMouse> mouse_;
-  std::unique_ptr<X11DesktopInput> desktop_;
+  std::unique_ptr<x11::X11DesktopInput> desktop_;
   Window clickWindow_ = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "main_window/fltk/desktop_dpi.h"
+#include "main_window/x11/desktop_dpi.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
@@ -9,7 +9,7 @@
 
 #include "main_window/screen_units.h"
 
-namespace pressomat::fltk_view {
+namespace pressomat::x11_window {
 namespace {
 
 std::string_view trimmed(std::string_view text) {
@@ -48,4 +48,4 @@ unsigned desktopDpi(Display* display) {
   return dpi.value_or(kDesignDpi);
 }
 
-}  // namespace pressomat::fltk_view
+}  // namespace pressomat::x11_window

@@ -1,4 +1,4 @@
-#include "desktop/win32/wide_text.h"
+#include "common/win32/wide_text.h"
 
 #include <windows.h>
 

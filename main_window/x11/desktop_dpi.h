@@ -9,7 +9,7 @@
 // macros along.
 typedef struct _XDisplay Display;
 
-namespace pressomat::fltk_view {
+namespace pressomat::x11_window {
 
 // The lowest and highest DPI taken from the desktop: from half the design's
 // to five times it, as far as any desktop scales. Outside them a value is a
@@ -27,4 +27,4 @@ std::optional<unsigned> dpiFromXftValue(std::string_view text);
 // property, as xrdb leaves it), else kDesignDpi.
 unsigned desktopDpi(Display* display);
 
-}  // namespace pressomat::fltk_view
+}  // namespace pressomat::x11_window
