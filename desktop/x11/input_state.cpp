@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "desktop/mouse_buttons.h"
+
 namespace pressomat::x11 {
 
 void InputState::serverAnswered(const std::optional<ServerInputState>& state, Millis now) {
@@ -58,11 +60,11 @@ std::optional<KeyState> InputState::query(std::int32_t virtualKey) {
     case vk::kScroll: return hotKeys_.take(HotKey::scrollLock);
     case vk::kControl: return hotKeys_.take(HotKey::control);
     case vk::kShift: return hotKeys_.take(HotKey::shift);
-    case vk::kLButton: return button(1);
-    case vk::kMButton: return button(2);
-    case vk::kRButton: return button(3);
-    default: return std::nullopt;
+    default: break;
   }
+  if (const auto mouseButton = buttonOfKey(virtualKey))
+    return button(logicalButtonOf(*mouseButton));
+  return std::nullopt;
 }
 
 std::vector<int> InputState::buttonsLeftDownByUs(Millis now) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/form_types.h"
 #include "desktop/desktop_input.h"
 #include "desktop/x11/core_pointer_buttons.h"
 #include "desktop/x11/hot_keys.h"
@@ -23,6 +24,10 @@
 #include "desktop/x11/user_button_tracker.h"
 
 namespace pressomat::x11 {
+
+// X numbers the logical buttons from 1: left, middle, right, as ButtonIndex
+// orders them.
+constexpr int logicalButtonOf(ButtonIndex button) { return static_cast<int>(button) + 1; }
 
 // What the server says of the keys and pointer devices at one moment.
 struct ServerInputState {

@@ -13,14 +13,6 @@
 #include "desktop/x11/x11_server_queries.h"
 
 namespace pressomat::x11 {
-namespace {
-
-// X numbers the logical buttons from 1: left, middle, right, as ButtonIndex
-// orders them.
-int logicalButtonOf(ButtonIndex button) { return static_cast<int>(button) + 1; }
-
-}  // namespace
-
 std::unique_ptr<X11DesktopInput> X11DesktopInput::open(const std::string& displayName) {
   Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
   if (!display) return nullptr;
