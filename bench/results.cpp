@@ -92,6 +92,10 @@ void writeReport(const RunResults& r, const std::filesystem::path& markdown,
   } else {
     out << r.wineNote << "\n\n";
     timingTable(out, r.wine);
+    out << "\nPeriods off the beat, counted as for the Linux program: the Windows program keeps "
+           "the same beat, and a tick that clicks after waking more than half a millisecond "
+           "late starts it again from its wake.\n\n";
+    offBeatTable(out, r.wine);
   }
 
   out << "\n## CPU while waiting, beside the idle peer\n\n";
