@@ -8,9 +8,9 @@
 // the beat starts again from the tick's end.
 //
 // While no tick can click (paused, for one), waking 66 times a second would
-// cost CPU for nothing: after a tick after which the pacing lets it rest, it
-// waits for inputArrived() (a key or button event) or wake(), tells how many
-// due times passed meanwhile, then goes on as before.
+// cost CPU for nothing: once the pacing lets it rest after a tick, it waits
+// for inputArrived() (a key or button event) or wake(), tells how many due
+// times passed meanwhile, then goes on as before.
 #pragma once
 
 #include <chrono>
