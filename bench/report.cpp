@@ -44,6 +44,7 @@ void timingFields(const RunResults& r, TemplateFields& f) {
   f.shown["wine_timing_measured"] = !r.wine.empty();
   f.text["wine_note"] = r.wineNote;
   f.text["wine_timing_table"] = table([&](std::ostream& o) { timingTable(o, r.wine); });
+  f.text["wine_off_beat_table"] = table([&](std::ostream& o) { offBeatTable(o, r.wine); });
 }
 
 void costFields(const RunResults& r, TemplateFields& f) {

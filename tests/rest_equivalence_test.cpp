@@ -1,7 +1,9 @@
 // Resting is unseen from outside: the same input, played tick by tick
-// against a form that ticks every time and one whose ticks rest whenever the
-// engine allows, gives the same clicks in the same ticks, the same sleeps,
-// counters, captions and Start, and the same engine state at the end.
+// against a form that ticks every time and one whose ticks rest as the
+// front ends' pacing lets them, gives the same clicks in the same ticks, the
+// same sleeps, counters, captions and Start, and the same engine state at
+// the end; whether the key state shows an input in the tick that takes it or
+// only a tick later.
 //
 // The resting form is woken as the front ends wake it: a key or button event
 // ends the rest before the tick that reads it, and a change in the window
@@ -10,12 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "click_engine/pacing.h"
 #include "main_window/model_change_listener.h"
 #include "tests/form_rig.h"
 
@@ -78,40 +83,56 @@ struct Play {
   int ticksRun = 0;
 };
 
-// The front end's timer, with ticks for its clock.
-class RestingTimer {
+// The front ends' pacing, with tick n due n periods from the start. A wake
+// before tick n comes a nanosecond before it, between its due time and the
+// one before, as a real input does; the tick it brings stands for that due
+// time, and the beat goes on from there.
+class PacedTimer {
  public:
-  explicit RestingTimer(ClickEngine& engine) : engine_(engine) {}
-  bool resting() const { return resting_; }
-  void ticked(int tick) {
-    resting_ = engine_.mayRest();
-    lastTick_ = tick;
+  PacedTimer(ClickEngine& engine, Pacing::InputShows inputShows)
+      : engine_(engine), pacing_(kPeriod, inputShows) {
+    pacing_.restartAt(at(1));
   }
-  // Ends a rest before tick `tick`: the ticks since the last one were due.
-  void wake(int tick) {
-    if (!resting_) return;
-    resting_ = false;
-    engine_.accountRestedTicks(tick - 1 - lastTick_);
+  bool resting() const { return pacing_.resting(); }
+  void inputArrived() { pacing_.inputArrived(); }
+  void tick(FormRig& rig, int n) {
+    pacing_.tickBegins();
+    TickReport outcome;
+    outcome.ran = rig.model().tick();
+    outcome.clicked = outcome.ran && engine_.lastTickClicked();
+    outcome.engineMayRest = engine_.mayRest();
+    pacing_.tickEnded(at(n), outcome, at(n) + std::chrono::microseconds(50));
+  }
+  // Ends a rest just before tick `n`, which follows at once.
+  void wake(int n) {
+    if (!pacing_.resting()) return;
+    shift_ -= std::chrono::nanoseconds(1);
+    engine_.accountRestedTicks(pacing_.endRest(at(n), true));
   }
 
  private:
+  static constexpr Pacing::Time kPeriod = std::chrono::milliseconds(ClickEngine::kTickMs);
+  Pacing::Time at(int n) const { return n * kPeriod + shift_; }
+
   ClickEngine& engine_;
-  bool resting_ = false;
-  int lastTick_ = 0;
+  Pacing pacing_;
+  // How far the beat moved back through the wakes so far.
+  Pacing::Time shift_{};
 };
 
 std::string visibleState(FormRig& rig) {
   std::ostringstream out;
   out << "counters " << rig.counter(0) << " " << rig.counter(1) << " " << rig.counter(2)
-      << ", Start " << rig.model().chkStart().value() << ", mode "
-      << rig.model().selectedOption() << ", " << rig.model().window().caption() << ", beeps "
-      << rig.platform.beeps;
+      << ", Start " << rig.model().chkStart().value() << ", mode " << rig.model().selectedOption()
+      << ", " << rig.model().window().caption() << ", beeps " << rig.platform.beeps;
   return out.str();
 }
 
-Play play(const Scenario& scenario, bool rest) {
+// Without `paced`, the form ticks every time.
+Play play(const Scenario& scenario, std::optional<Pacing::InputShows> paced) {
+  const bool rest = paced.has_value();
   FormRig rig;
-  RestingTimer timer(rig.form.engine());
+  PacedTimer timer(rig.form.engine(), paced.value_or(Pacing::InputShows::inTheTickThatTakesIt));
   int now = 0;
   ModelChangeListener wakeOnChange(rig.model(), [&] {
     if (rest) timer.wake(now);
@@ -121,14 +142,19 @@ Play play(const Scenario& scenario, bool rest) {
   for (now = 1; now <= scenario.ticks; ++now) {
     for (const Step& step : scenario.steps) {
       if (step.at != now) continue;
-      if (rest && step.input) timer.wake(now);
+      if (rest && step.input) {
+        timer.inputArrived();
+        timer.wake(now);
+      }
       step.act(rig);
     }
     rig.desktop.clearRecords();
-    if (!rest || !timer.resting()) {
+    if (!rest) {
       rig.model().tick();
       ++result.ticksRun;
-      if (rest) timer.ticked(now);
+    } else if (!timer.resting()) {
+      timer.tick(rig, now);
+      ++result.ticksRun;
     }
     const std::string prefix = "tick " + std::to_string(now) + ": ";
     for (const auto& r : rig.desktop.records()) {
@@ -143,7 +169,7 @@ Play play(const Scenario& scenario, bool rest) {
       lastState = std::move(state);
     }
   }
-  timer.wake(now);
+  if (rest) timer.wake(now);
   const EngineState& end = rig.engineState();
   result.seen.push_back("end: elapsedMs " + std::to_string(end.elapsedMs) + ", latches " +
                         std::to_string(end.autoToggle[0]) + " " +
@@ -153,18 +179,23 @@ Play play(const Scenario& scenario, bool rest) {
 }
 
 void expectRestingUnseen(const Scenario& scenario) {
-  SCOPED_TRACE(scenario.name);
-  const Play always = play(scenario, false);
-  const Play resting = play(scenario, true);
-  const auto [ticking, rested] =
-      std::mismatch(always.seen.begin(), always.seen.end(), resting.seen.begin(), resting.seen.end());
-  if (ticking != always.seen.end() || rested != resting.seen.end()) {
-    ADD_FAILURE() << "first difference, ticking every time: "
-                  << (ticking != always.seen.end() ? *ticking : "nothing more")
-                  << "\n                 resting: "
-                  << (rested != resting.seen.end() ? *rested : "nothing more");
+  const Play always = play(scenario, std::nullopt);
+  for (const auto inputShows :
+       {Pacing::InputShows::inTheTickThatTakesIt, Pacing::InputShows::aTickLater}) {
+    SCOPED_TRACE(scenario.name + (inputShows == Pacing::InputShows::aTickLater
+                                      ? ", input shows a tick later"
+                                      : ", input shows in its tick"));
+    const Play resting = play(scenario, inputShows);
+    const auto [ticking, rested] = std::mismatch(always.seen.begin(), always.seen.end(),
+                                                 resting.seen.begin(), resting.seen.end());
+    if (ticking != always.seen.end() || rested != resting.seen.end()) {
+      ADD_FAILURE() << "first difference, ticking every time: "
+                    << (ticking != always.seen.end() ? *ticking : "nothing more")
+                    << "\n                 resting: "
+                    << (rested != resting.seen.end() ? *rested : "nothing more");
+    }
+    EXPECT_LT(resting.ticksRun, always.ticksRun) << "the scenario never rested";
   }
-  EXPECT_LT(resting.ticksRun, always.ticksRun) << "the scenario never rested";
 }
 
 using namespace vk;
@@ -175,21 +206,20 @@ TEST(RestingIsUnseen, ScenariosOfPressesLatchesHotKeysModesAndDelays) {
        400,
        {chooseButton(1, buttonLeft), selectMode(1, modeAutoOnOff), delayTo(1, 100),
         press(5, kScroll), release(7, kScroll), press(40, kLButton), release(43, kLButton),
-        press(300, kLButton), release(302, kLButton), press(350, kScroll),
-        release(351, kScroll)}},
+        press(300, kLButton), release(302, kLButton), press(350, kScroll), release(351, kScroll)}},
       {"latched in auto on/off after a long rest; an unchosen press fires the tick at once",
        900,
-       {chooseButton(1, buttonLeft), selectMode(1, modeAutoOnOff), delayTo(1, 1000),
-        clickStart(2), press(700, kLButton), release(705, kLButton), press(760, kRButton),
+       {chooseButton(1, buttonLeft), selectMode(1, modeAutoOnOff), delayTo(1, 1000), clickStart(2),
+        press(700, kLButton), release(705, kLButton), press(760, kRButton),
         release(761, kRButton)}},
       // The accumulator's phase shows: with an unchosen button held the
       // tick does not arm, so the first re-click comes when the count
       // reaches the delay.
       {"counting with an unchosen button held, then while down from the window",
        1200,
-       {chooseButton(1, buttonLeft), selectMode(1, modeAutoOnOff), delayTo(1, 1000),
-        clickStart(2), press(10, kRButton), selectMode(500, modeWhileDown),
-        press(523, kLButton), release(1100, kLButton), release(1150, kRButton)}},
+       {chooseButton(1, buttonLeft), selectMode(1, modeAutoOnOff), delayTo(1, 1000), clickStart(2),
+        press(10, kRButton), selectMode(500, modeWhileDown), press(523, kLButton),
+        release(1100, kLButton), release(1150, kRButton)}},
       {"while down: armed at rest, held, let go, held again with double clicks",
        1000,
        {chooseButton(1, buttonLeft), chooseButton(1, buttonRight), selectMode(1, modeWhileDown),
@@ -203,31 +233,31 @@ TEST(RestingIsUnseen, ScenariosOfPressesLatchesHotKeysModesAndDelays) {
         release(320, kRButton)}},
       {"Shift suspends; a tap made meanwhile never reaches the tick",
        400,
-       {chooseButton(1, buttonMiddle), selectMode(1, modeWhileDown), delayTo(1, 50),
-        clickStart(2), press(50, kShift), tap(80, kMButton), release(120, kShift),
-        press(200, kMButton), release(260, kMButton)}},
+       {chooseButton(1, buttonMiddle), selectMode(1, modeWhileDown), delayTo(1, 50), clickStart(2),
+        press(50, kShift), tap(80, kMButton), release(120, kShift), press(200, kMButton),
+        release(260, kMButton)}},
       {"a latch on a button unchosen and chosen again before the count fires",
        300,
-       {chooseButton(1, buttonLeft), selectMode(1, modeAutoOnOff), delayTo(1, 1000),
-        clickStart(2), press(10, kLButton), release(11, kLButton), chooseButton(20, buttonLeft),
+       {chooseButton(1, buttonLeft), selectMode(1, modeAutoOnOff), delayTo(1, 1000), clickStart(2),
+        press(10, kLButton), release(11, kLButton), chooseButton(20, buttonLeft),
         chooseButton(40, buttonLeft)}},
       {"a latch on a button unchosen and chosen again after the count fired",
        300,
-       {chooseButton(1, buttonLeft), selectMode(1, modeAutoOnOff), delayTo(1, 1000),
-        clickStart(2), press(10, kLButton), release(11, kLButton), chooseButton(20, buttonLeft),
+       {chooseButton(1, buttonLeft), selectMode(1, modeAutoOnOff), delayTo(1, 1000), clickStart(2),
+        press(10, kLButton), release(11, kLButton), chooseButton(20, buttonLeft),
         chooseButton(100, buttonLeft)}},
       {"delay changed while the count rests, by keys and by double-clicking the text",
        1500,
-       {chooseButton(1, buttonLeft), selectMode(1, modeWhileDown), delayTo(1, 1000),
-        clickStart(2), press(5, kMButton), delayKey(200, ScrollKey::pageUp),
-        delayKey(210, ScrollKey::home), delayKey(400, ScrollKey::end),
-        inWindow(600, [](WindowModel& m) { m.lblDelay().userDoubleClick(); }),
-        press(777, kLButton), release(1300, kLButton), release(1400, kMButton)}},
+       {chooseButton(1, buttonLeft), selectMode(1, modeWhileDown), delayTo(1, 1000), clickStart(2),
+        press(5, kMButton), delayKey(200, ScrollKey::pageUp), delayKey(210, ScrollKey::home),
+        delayKey(400, ScrollKey::end),
+        inWindow(600, [](WindowModel& m) { m.lblDelay().userDoubleClick(); }), press(777, kLButton),
+        release(1300, kLButton), release(1400, kMButton)}},
       {"a tap shorter than a tick keeps while down from arming",
        400,
-       {chooseButton(1, buttonLeft), selectMode(1, modeWhileDown), delayTo(1, 300),
-        clickStart(2), tap(50, kLButton), press(57, kLButton), release(200, kLButton),
-        tap(250, kRButton), press(251, kLButton), release(390, kLButton)}},
+       {chooseButton(1, buttonLeft), selectMode(1, modeWhileDown), delayTo(1, 300), clickStart(2),
+        tap(50, kLButton), press(57, kLButton), release(200, kLButton), tap(250, kRButton),
+        press(251, kLButton), release(390, kLButton)}},
       {"modes switched: Disable pauses, Start goes back to while down, latches survive",
        900,
        {chooseButton(1, buttonLeft), chooseButton(1, buttonMiddle), selectMode(1, modeAutoOnOff),
@@ -237,10 +267,9 @@ TEST(RestingIsUnseen, ScenariosOfPressesLatchesHotKeysModesAndDelays) {
         selectMode(500, modeAutoOnOff), clickStart(800)}},
       {"no button chosen: Scroll Lock starts the disabled Start, the latches clear",
        500,
-       {chooseButton(1, buttonRight), selectMode(1, modeAutoOnOff), delayTo(1, 500),
-        clickStart(2), press(5, kRButton), release(6, kRButton), clickStart(50),
-        chooseButton(60, buttonRight), press(100, kScroll), release(101, kScroll),
-        chooseButton(300, buttonRight)}},
+       {chooseButton(1, buttonRight), selectMode(1, modeAutoOnOff), delayTo(1, 500), clickStart(2),
+        press(5, kRButton), release(6, kRButton), clickStart(50), chooseButton(60, buttonRight),
+        press(100, kScroll), release(101, kScroll), chooseButton(300, buttonRight)}},
       {"delay 0: every counting tick fires",
        200,
        {chooseButton(1, buttonLeft), selectMode(1, modeAutoOnOff), delayTo(1, 0), clickStart(2),
@@ -265,8 +294,12 @@ Scenario randomScenario(unsigned seed) {
   while (at < scenario.ticks) {
     const std::int32_t key = keys[pick(6)];
     switch (pick(12)) {
-      case 0: case 1: case 2: scenario.steps.push_back(press(at, key)); break;
-      case 3: case 4: case 5: scenario.steps.push_back(release(at, key)); break;
+      case 0:
+      case 1:
+      case 2: scenario.steps.push_back(press(at, key)); break;
+      case 3:
+      case 4:
+      case 5: scenario.steps.push_back(release(at, key)); break;
       case 6: scenario.steps.push_back(tap(at, key)); break;
       case 7: scenario.steps.push_back(chooseButton(at, static_cast<Index>(pick(3)))); break;
       case 8: scenario.steps.push_back(selectMode(at, static_cast<ClickMode>(pick(3)))); break;

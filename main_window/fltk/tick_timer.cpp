@@ -13,15 +13,18 @@
 namespace pressomat::fltk_view {
 namespace {
 
-timespec toTimespec(TickBeat::Time time) {
+timespec toTimespec(TickTimer::Time time) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time);
   return {static_cast<time_t>(seconds.count()), static_cast<long>((time - seconds).count())};
 }
 
 }  // namespace
 
-TickTimer::TickTimer(std::chrono::microseconds period, std::function<bool()> tick)
-    : tick_(std::move(tick)), beat_(period),
+TickTimer::TickTimer(std::chrono::microseconds period, std::function<TickReport()> tick)
+    : tick_(std::move(tick)),
+      // A key query reads the events that wait, so the tick that takes an
+      // input sees it.
+      pacing_(period, Pacing::InputShows::inTheTickThatTakesIt),
       fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
   if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
   // Each wake is the moment of a click: the kernel's default slack would let
@@ -35,21 +38,21 @@ TickTimer::~TickTimer() {
   close(fd_);
 }
 
-TickBeat::Time TickTimer::now() {
+TickTimer::Time TickTimer::now() {
   timespec time{};
   clock_gettime(CLOCK_MONOTONIC, &time);
   return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
 void TickTimer::start() {
-  beat_.restartAt(now() + beat_.period());
+  pacing_.restartAt(now() + pacing_.period());
   armForNextDue();
 }
 
 void TickTimer::armForNextDue() {
   // One expiry at a time, at the beat's absolute due time, so that the
   // schedule is the beat's alone and never drifts by when we armed it.
-  const itimerspec once{{}, toTimespec(beat_.nextDue())};
+  const itimerspec once{{}, toTimespec(pacing_.nextDue())};
   timerfd_settime(fd_, TFD_TIMER_ABSTIME, &once, nullptr);
 }
 
@@ -64,37 +67,34 @@ bool TickTimer::takeExpiries() {
 }
 
 void TickTimer::wake() {
-  if (!resting_) return;
-  endRest();
-  start();
+  if (!pacing_.resting()) return;
+  endRest(false);
+  armForNextDue();
 }
 
-bool TickTimer::restIfIdle() {
-  resting_ = mayRest_ && mayRest_();
-  if (resting_) disarm();
-  return resting_;
+void TickTimer::endRest(bool tickNow) {
+  const std::int64_t rested = pacing_.endRest(now(), tickNow);
+  if (restEnded_) restEnded_(rested);
 }
 
-void TickTimer::endRest() {
-  resting_ = false;
-  if (restEnded_) restEnded_(beat_.dueTimesSinceLastTick(now()));
-}
-
-void TickTimer::runTick(TickBeat::Time woke) {
-  const bool clicked = tick_();
-  beat_.tickRan(woke, clicked, now());
-  const bool resting = restIfIdle();
-  if (!resting) armForNextDue();
+void TickTimer::runTick(Time woke) {
+  pacing_.tickBegins();
+  const TickReport outcome = tick_();
+  const bool resting = pacing_.tickEnded(woke, outcome, now());
+  if (resting) {
+    disarm();
+  } else {
+    armForNextDue();
+  }
   if (tickEnded_) tickEnded_(resting);
 }
 
 void TickTimer::inputArrived() {
-  if (!resting_) return;
-  endRest();
+  pacing_.inputArrived();
+  if (!pacing_.resting()) return;
   // This tick stands for the next due time: the beat starts from it.
-  const auto woke = now();
-  beat_.restartAt(woke);
-  runTick(woke);
+  endRest(true);
+  runTick(pacing_.nextDue());
 }
 
 void TickTimer::expired(int /*fd*/, void* data) {

@@ -1,6 +1,6 @@
 // Timer1 on FLTK: a timerfd that the kernel keeps to the microsecond,
 // watched by FLTK's event loop, armed for each due time of the beat
-// (click_engine/tick_beat.h) on the monotonic clock. FLTK's own timeouts
+// (click_engine/pacing.h) on the monotonic clock. FLTK's own timeouts
 // were late by whatever the loop did before it slept (a redraw of the
 // counters after each click), up to half a millisecond at random. When a
 // tick ran past the next due time (the thread was busy, e.g. in a doubled
@@ -8,7 +8,7 @@
 // the beat starts again from the tick's end.
 //
 // While no tick can click (paused, for one), waking 66 times a second would
-// cost CPU for nothing: after a tick that finds the timer may rest, it waits
+// cost CPU for nothing: once the pacing lets it rest after a tick, it waits
 // for inputArrived() (a key or button event) or wake(), tells how many due
 // times passed meanwhile, then goes on as before.
 #pragma once
@@ -17,22 +17,21 @@
 #include <cstdint>
 #include <functional>
 
-#include "click_engine/tick_beat.h"
+#include "click_engine/pacing.h"
 
 namespace pressomat::fltk_view {
 
 class TickTimer {
  public:
-  // `tick` returns whether it sent clicks. Throws std::system_error when
-  // the system has no timer to give.
-  TickTimer(std::chrono::microseconds period, std::function<bool()> tick);
+  using Time = Pacing::Time;
+
+  // `tick` tells how it went. Throws std::system_error when the system has
+  // no timer to give.
+  TickTimer(std::chrono::microseconds period, std::function<TickReport()> tick);
   ~TickTimer();
   TickTimer(const TickTimer&) = delete;
   TickTimer& operator=(const TickTimer&) = delete;
 
-  // After each tick, `mayRest` tells whether nothing but input or wake()
-  // can make a later tick do anything.
-  void restBetweenInputs(std::function<bool()> mayRest) { mayRest_ = std::move(mayRest); }
   // When a rest ends, `restEnded` hears how many due times of the period
   // passed while it rested, before the tick that follows. Due times that
   // passed while a tick ran are not among them: those are dropped.
@@ -45,7 +44,8 @@ class TickTimer {
     tickEnded_ = std::move(tickEnded);
   }
   void start();
-  // Input arrived: a resting timer ticks at once.
+  // A key or button event, taken by a tick's key query or waiting: the
+  // pacing counts it, and a resting timer ticks at once.
   void inputArrived();
   // Ends a rest: something other than input (a change in the window) may
   // need ticks. The period starts again from now.
@@ -53,26 +53,23 @@ class TickTimer {
 
   // When the next tick is due, and the time now, on the monotonic clock
   // (CLOCK_MONOTONIC).
-  TickBeat::Time nextDue() const { return beat_.nextDue(); }
-  static TickBeat::Time now();
+  Time nextDue() const { return pacing_.nextDue(); }
+  static Time now();
 
  private:
   static void expired(int fd, void* self);
   // Runs the tick that the beat has due now, which woke at `woke`.
-  void runTick(TickBeat::Time woke);
+  void runTick(Time woke);
   void armForNextDue();
   void disarm();
   // Whether the timer expired since the last look; forgets those expiries.
   bool takeExpiries();
-  bool restIfIdle();
-  void endRest();
+  void endRest(bool tickNow);
 
-  std::function<bool()> tick_;
-  std::function<bool()> mayRest_;
+  std::function<TickReport()> tick_;
   std::function<void(std::int64_t)> restEnded_;
   std::function<void(bool)> tickEnded_;
-  bool resting_ = false;
-  TickBeat beat_;
+  Pacing pacing_;
   int fd_;
 };
 

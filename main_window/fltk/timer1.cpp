@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "main_window/timer1_tick.h"
+
 namespace pressomat::fltk_view {
 
 Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop,
@@ -11,7 +13,6 @@ Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop,
       takeEventsAsTheyCome_(std::move(takeEventsAsTheyCome)),
       timer_(std::chrono::milliseconds(ClickEngine::kTickMs), [this] { return tick(); }),
       wakeOnChange_(form.model(), [this] { timer_.wake(); }) {
-  timer_.restBetweenInputs([this] { return mayRest(); });
   timer_.afterEachTick([this](bool resting) {
     takeEventsAsTheyCome_(resting || desktop_.needsEventsBetweenTicks());
   });
@@ -27,18 +28,14 @@ void Timer1::requestToggle() {
   timer_.wake();
 }
 
-bool Timer1::tick() {
+TickReport Timer1::tick() {
   const std::uint64_t takenBefore = desktop_.inputTaken();
-  ticked_ = form_.model().tick();
+  const TickReport outcome = runTimer1Tick(form_);
   desktop_.sendQueued();
-  tookInputWhileTicking_ = desktop_.inputTaken() != takenBefore;
-  return ticked_ && form_.engine().lastTickClicked();
-}
-
-bool Timer1::mayRest() const {
-  // Events read but not yet taken by a query keep it ticking too.
-  return ticked_ && !tookInputWhileTicking_ && form_.engine().mayRest() &&
-         !desktop_.hasQueuedEvents();
+  // Events the tick's queries took, or read but not yet taken by a query,
+  // keep it ticking.
+  if (desktop_.inputTaken() != takenBefore || desktop_.hasQueuedEvents()) timer_.inputArrived();
+  return outcome;
 }
 
 }  // namespace pressomat::fltk_view

@@ -40,14 +40,10 @@ class Timer1 {
   void requestToggle();
 
  private:
-  // Returns whether the tick sent clicks.
-  bool tick();
-  bool mayRest() const;
+  TickReport tick();
 
   formAutoClick& form_;
   DesktopBackend& desktop_;
-  bool ticked_ = false;
-  bool tookInputWhileTicking_ = false;
   std::function<void(bool)> takeEventsAsTheyCome_;
   TickTimer timer_;
   ModelChangeListener wakeOnChange_;

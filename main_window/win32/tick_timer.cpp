@@ -2,6 +2,8 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
+
 #include "main_window/win32/system_function.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -11,10 +13,20 @@
 namespace pressomat::win32 {
 namespace {
 
-LONGLONG counterNow() {
-  LARGE_INTEGER now{};
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
+using namespace std::chrono_literals;
+
+LONGLONG counterFrequency() {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart;
+}
+
+// Windows' relative intervals, in 100 ns units and negative; never zero,
+// which some waits take as "no wait at all" and others as "forever".
+LARGE_INTEGER relativeInterval(TickTimer::Time span) {
+  LARGE_INTEGER interval{};
+  interval.QuadPart = -std::max<LONGLONG>(1, span.count() / 100);
+  return interval;
 }
 
 }  // namespace
@@ -29,14 +41,23 @@ TickWait bestTickWait() {
   return underWine ? TickWait::ExactSleep : TickWait::WaitableTimer;
 }
 
-TickTimer::TickTimer(HWND window, UINT tickMessage, unsigned periodMs, TickWait how)
-    : window_(window), tickMessage_(tickMessage), periodMs_(periodMs) {
-  LARGE_INTEGER frequency{};
-  QueryPerformanceFrequency(&frequency);
-  period_ = frequency.QuadPart * periodMs / 1000;
-  beatStart_ = counterNow();
+TickTimer::Time TickTimer::now() {
+  static const LONGLONG frequency = counterFrequency();
+  LARGE_INTEGER counter{};
+  QueryPerformanceCounter(&counter);
+  // In two steps, so that a long uptime cannot overflow the product.
+  const LONGLONG seconds = counter.QuadPart / frequency;
+  const LONGLONG rest = counter.QuadPart % frequency;
+  return std::chrono::seconds(seconds) + Time(rest * 1000000000 / frequency);
+}
+
+TickTimer::TickTimer(HWND window, UINT tickMessage, std::chrono::milliseconds period, TickWait how)
+    : window_(window),
+      tickMessage_(tickMessage),
+      pacing_(period, Pacing::InputShows::aTickLater, [this] { SetEvent(changed_); }) {
   stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  wake_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  changed_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  pacing_.restartAt(now() + pacing_.period());
   if (how == TickWait::ExactSleep) {
     exactSleep_ = systemFunction<ExactSleep>(L"ntdll.dll", "NtDelayExecution");
   }
@@ -44,7 +65,7 @@ TickTimer::TickTimer(HWND window, UINT tickMessage, unsigned periodMs, TickWait 
     thread_ = std::thread([this] { runOnExactSleep(); });
     return;
   }
-  // A high-resolution timer keeps its period whatever the system's timer
+  // A high-resolution timer keeps its due times whatever the system's timer
   // resolution is (Windows 10 1803 and later).
   timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
                                   TIMER_ALL_ACCESS);
@@ -54,7 +75,6 @@ TickTimer::TickTimer(HWND window, UINT tickMessage, unsigned periodMs, TickWait 
     timer_ = CreateWaitableTimerW(nullptr, FALSE, nullptr);
     raisedResolution_ = timeBeginPeriod(1) == TIMERR_NOERROR;
   }
-  restartWaitableTimer();
   thread_ = std::thread([this] { runOnWaitableTimer(); });
 }
 
@@ -67,109 +87,80 @@ TickTimer::~TickTimer() {
     CloseHandle(timer_);
   }
   if (stop_ != nullptr) CloseHandle(stop_);
-  if (wake_ != nullptr) CloseHandle(wake_);
+  if (changed_ != nullptr) CloseHandle(changed_);
   if (raisedResolution_) timeEndPeriod(1);
 }
 
-void TickTimer::rest() {
-  const std::lock_guard locked(lock_);
-  resting_ = true;
-  // The tick just run stands for the last due time by now; any later ones
-  // it ran past are dropped, as while ticking.
-  const LONGLONG now = counterNow();
-  restFrom_ = beatStart_ + (now - beatStart_) / period_ * period_;
+bool TickTimer::runTick(const std::function<TickReport()>& tick) {
+  if (pacing_.resting()) return true;  // posted just before the rest began
+  const Time woke = now();
+  pacing_.tickBegins();
+  const TickReport outcome = tick();
+  return pacing_.tickEnded(woke, outcome, now());
 }
 
-bool TickTimer::resting() const {
-  const std::lock_guard locked(lock_);
-  return resting_;
+std::optional<std::int64_t> TickTimer::inputArrived() {
+  pacing_.inputArrived();
+  return wake(true);
 }
 
-std::int64_t TickTimer::wake(bool tickNow) {
-  std::int64_t rested = 0;
-  {
-    const std::lock_guard locked(lock_);
-    if (!resting_) return 0;
-    const LONGLONG now = counterNow();
-    rested = (now - restFrom_) / period_;
-    resting_ = false;
-    beatStart_ = now;
-    ++beatGeneration_;
-  }
-  SetEvent(wake_);
+std::optional<std::int64_t> TickTimer::wake(bool tickNow) {
+  // Only this thread begins or ends a rest, so it cannot end meanwhile.
+  if (!pacing_.resting()) return std::nullopt;
+  const std::int64_t rested = pacing_.endRest(now(), tickNow);
+  // The tick stands for this due time, taken already: it is posted here.
   if (tickNow) post();
   return rested;
 }
 
 void TickTimer::post() {
-  if (!posted_.exchange(true) && !PostMessageW(window_, tickMessage_, 0, 0)) posted_ = false;
+  if (!PostMessageW(window_, tickMessage_, 0, 0)) pacing_.skipDue(now());
 }
 
-bool TickTimer::postUnlessResting() {
-  const std::lock_guard locked(lock_);
-  if (resting_) return false;
-  post();
-  return true;
-}
-
-void TickTimer::restartWaitableTimer() {
-  LARGE_INTEGER firstDue{};
-  firstDue.QuadPart = -static_cast<LONGLONG>(periodMs_) * 10000;  // relative, 100 ns units
-  SetWaitableTimer(timer_, &firstDue, static_cast<LONG>(periodMs_), nullptr, nullptr, FALSE);
+void TickTimer::setWaitableTimer(Time due) {
+  // Relative to now rather than as a time of day: the beat is on the
+  // performance counter, which a change of the system clock leaves alone.
+  const LARGE_INTEGER interval = relativeInterval(due - now());
+  SetWaitableTimer(timer_, &interval, 0, nullptr, nullptr, FALSE);
 }
 
 void TickTimer::runOnWaitableTimer() {
   // A late tick costs the user a late click; give this thread the edge over
   // ordinary work.
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
-  const HANDLE waitFor[] = {stop_, timer_, wake_};
+  const HANDLE waitFor[] = {stop_, changed_, timer_};
   for (;;) {
-    const DWORD woken = WaitForMultipleObjects(3, waitFor, FALSE, INFINITE);
-    if (woken == WAIT_OBJECT_0 + 2) {
-      // The beat starts again from the wake (a wake that a rest already
-      // followed leaves the timer stopped).
-      if (!resting()) restartWaitableTimer();
-      continue;
+    const auto due = pacing_.dueToWaitFor();
+    if (due) {
+      setWaitableTimer(*due);
+    } else {
+      CancelWaitableTimer(timer_);
     }
-    if (woken != WAIT_OBJECT_0 + 1) return;
-    // Resting: the timer stops until the wake.
-    if (!postUnlessResting()) CancelWaitableTimer(timer_);
+    const DWORD woken = WaitForMultipleObjects(3, waitFor, FALSE, INFINITE);
+    if (woken == WAIT_OBJECT_0 + 1) continue;  // the due time moved, or the rest began or ended
+    if (woken != WAIT_OBJECT_0 + 2) return;
+    if (due && pacing_.takeDue(*due, now())) post();
   }
 }
 
 void TickTimer::runOnExactSleep() {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
-  LARGE_INTEGER frequency{};
-  QueryPerformanceFrequency(&frequency);
-  // Due times are counted from the beat's start, so sleeping never adds
-  // drift.
-  LONGLONG due = 0;
-  unsigned generation = 0;
-  bool first = true;
+  const HANDLE waitFor[] = {stop_, changed_};
   while (!stopping_) {
-    {
-      const std::lock_guard locked(lock_);
-      if (first || generation != beatGeneration_) due = beatStart_ + period_;
-      generation = beatGeneration_;
-      first = false;
-    }
-    const LONGLONG left = due - counterNow();
-    if (left > 0) {
-      LARGE_INTEGER interval{};
-      interval.QuadPart = -(left * 10000000 / frequency.QuadPart);  // relative, 100 ns units
-      if (interval.QuadPart < 0) exactSleep_(FALSE, &interval);
-      continue;  // woken early or on time: look at the clock again
-    }
-    if (!postUnlessResting()) {
-      const HANDLE waitFor[] = {stop_, wake_};
+    const auto due = pacing_.dueToWaitFor();
+    if (!due) {
+      // Resting, or the tick posted and not yet run.
       WaitForMultipleObjects(2, waitFor, FALSE, INFINITE);
       continue;
     }
-    due += period_;
-    // After a stall (a suspended machine), the missed ticks are dropped
-    // and the beat keeps its phase.
-    const LONGLONG now = counterNow();
-    if (due <= now) due += (now - due) / period_ * period_ + period_;
+    const Time left = *due - now();
+    if (left > 0ns) {
+      // At most a period: the due time may move meanwhile.
+      const LARGE_INTEGER interval = relativeInterval(std::min(left, pacing_.period()));
+      exactSleep_(FALSE, &interval);
+      continue;  // woken early or on time: look at the clock again
+    }
+    if (pacing_.takeDue(*due, now())) post();
   }
 }
 

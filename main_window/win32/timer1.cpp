@@ -1,5 +1,6 @@
 #include "main_window/win32/timer1.h"
 
+#include "main_window/timer1_tick.h"
 #include "main_window/win32/raw_input.h"
 
 namespace pressomat::win32 {
@@ -16,7 +17,7 @@ bool needsRawMouse(const WindowModel& model) {
 Timer1::Timer1(HWND window, UINT tickMessage, formAutoClick& form)
     : window_(window),
       form_(form),
-      timer_(window, tickMessage, static_cast<unsigned>(ClickEngine::kTickMs)),
+      timer_(window, tickMessage, std::chrono::milliseconds(ClickEngine::kTickMs)),
       wakeOnChange_(form.model(), [this] { modelChanged(); }) {
   listensToMouse_ = needsRawMouse(form_.model());
   listenToRawInput(window_, listensToMouse_);
@@ -25,32 +26,25 @@ Timer1::Timer1(HWND window, UINT tickMessage, formAutoClick& form)
 Timer1::~Timer1() { stopRawInput(); }
 
 void Timer1::tickArrived() {
-  timer_.tickTaken();
-  if (timer_.resting()) return;  // posted just before the rest began
-  const std::uint64_t inputsBefore = inputs_;
-  const bool ticked = form_.model().tick();
-  const bool quiet = inputs_ == inputsAtLastTick_;
-  inputsAtLastTick_ = inputsBefore;
-  if (ticked && quiet && form_.engine().mayRest()) timer_.rest();
+  timer_.runTick([this] { return runTimer1Tick(form_); });
 }
 
-void Timer1::inputArrived() {
-  ++inputs_;
-  if (timer_.resting()) endRest(true);
-}
+void Timer1::inputArrived() { accountRest(timer_.inputArrived()); }
 
 void Timer1::requestToggle() {
   form_.engine().requestToggle();
-  if (timer_.resting()) endRest(true);
+  accountRest(timer_.wake(true));
 }
 
 void Timer1::modelChanged() {
   followMode();
   // Before the change's handler runs: the engine catches up first.
-  if (timer_.resting()) endRest(false);
+  accountRest(timer_.wake(false));
 }
 
-void Timer1::endRest(bool tickNow) { form_.engine().accountRestedTicks(timer_.wake(tickNow)); }
+void Timer1::accountRest(std::optional<std::int64_t> restedDueTimes) {
+  if (restedDueTimes) form_.engine().accountRestedTicks(*restedDueTimes);
+}
 
 void Timer1::followMode() {
   const bool wanted = needsRawMouse(form_.model());

@@ -6,14 +6,14 @@
 //
 // A press shows in the key state a little after its raw input arrives (Wine
 // queues raw input before it updates the key state), so the tick that the
-// input brings may sample the old state: the timer rests only when no input
-// arrived since the tick before the last one began, when a sample a period
-// after the input came up empty too.
+// input brings may sample the old state: the pacing lets the timer rest
+// only after a tick a period after the input came up empty too.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "main_window/form_auto_click.h"
 #include "main_window/model_change_listener.h"
@@ -39,15 +39,13 @@ class Timer1 {
 
  private:
   void modelChanged();
-  void endRest(bool tickNow);
+  // When a rest ended, the engine accounts for the due times it spanned.
+  void accountRest(std::optional<std::int64_t> restedDueTimes);
   void followMode();
 
   HWND window_;
   formAutoClick& form_;
   TickTimer timer_;
-  std::uint64_t inputs_ = 0;
-  // inputs_ when the last tick began.
-  std::uint64_t inputsAtLastTick_ = 0;
   bool listensToMouse_ = false;
   ModelChangeListener wakeOnChange_;
 };

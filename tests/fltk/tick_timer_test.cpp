@@ -31,12 +31,12 @@ class FltkTickTimerTest : public ::testing::Test {
 
   std::vector<Clock::time_point> ticks_;
   std::function<void()> whileTicking_;
-  // What each tick tells the timer: whether it sent clicks.
-  bool clicks_ = false;
+  // What each tick tells the timer: whether the engine lets it rest.
+  bool mayRest_ = false;
   TickTimer timer_{kPeriod, [this] {
                      ticks_.push_back(Clock::now());
                      if (whileTicking_) whileTicking_();
-                     return clicks_;
+                     return TickReport{.ran = true, .clicked = false, .engineMayRest = mayRest_};
                    }};
 };
 
@@ -67,8 +67,7 @@ TEST_F(FltkTickTimerTest, TicksMissedDuringALongTickAreDroppedNotReplayed) {
 }
 
 TEST_F(FltkTickTimerTest, RestsUntilInputOrWake) {
-  bool mayRest = true;
-  timer_.restBetweenInputs([&] { return mayRest; });
+  mayRest_ = true;
   timer_.start();
   runFor(100ms);
   ASSERT_EQ(ticks_.size(), 1u);  // the first tick finds it may rest
@@ -78,7 +77,7 @@ TEST_F(FltkTickTimerTest, RestsUntilInputOrWake) {
   runFor(100ms);
   EXPECT_EQ(ticks_.size(), 2u);
 
-  mayRest = false;
+  mayRest_ = false;
   timer_.wake();
   runFor(150ms);  // ten are due
   EXPECT_GE(ticks_.size(), 4u);
@@ -92,7 +91,7 @@ TEST_F(FltkTickTimerTest, RestsUntilInputOrWake) {
 TEST_F(FltkTickTimerTest, AnEndedRestReportsTheDueTimesThatPassedInIt) {
   std::vector<std::int64_t> reports;
   std::size_t ticksAtReport = 0;
-  timer_.restBetweenInputs([] { return true; });
+  mayRest_ = true;
   timer_.onRestEnded([&](std::int64_t dueTimes) {
     reports.push_back(dueTimes);
     ticksAtReport = ticks_.size();
@@ -126,19 +125,18 @@ TEST_F(FltkTickTimerTest, AnEndedRestReportsTheDueTimesThatPassedInIt) {
   EXPECT_EQ(reports.size(), 2u);
 }
 
-
 // A tick that wakes late: the loop is held up past its due time, as a
 // stall of the machine does, before it may wake.
 struct LateCase {
   std::string name;
-  TickBeat::Time lateness;
+  TickTimer::Time lateness;
   bool clicks;
 };
 
 // When each tick ran, on the timer's own clock, and when it was due.
 struct TickSeen {
-  TickBeat::Time due;
-  TickBeat::Time ran;
+  TickTimer::Time due;
+  TickTimer::Time ran;
 };
 
 TEST(FltkTickTimerBeat, ALateClickMovesTheBeatALateTickThatSendsNothingKeepsIt) {
@@ -155,7 +153,7 @@ TEST(FltkTickTimerBeat, ALateClickMovesTheBeatALateTickThatSendsNothingKeepsIt) 
     TickTimer* timer = nullptr;
     TickTimer ticking(kPeriod, [&] {
       seen.push_back({timer->nextDue(), TickTimer::now()});
-      return c.clicks;
+      return TickReport{.ran = true, .clicked = c.clicks, .engineMayRest = false};
     });
     timer = &ticking;
     ticking.start();
@@ -163,7 +161,8 @@ TEST(FltkTickTimerBeat, ALateClickMovesTheBeatALateTickThatSendsNothingKeepsIt) 
     while (seen.size() < kLate + 2 && Clock::now() < end) {
       if (seen.size() == kLate) {
         const auto lateWake = ticking.nextDue() + c.lateness;
-        while (TickTimer::now() < lateWake) std::this_thread::sleep_for(lateWake - TickTimer::now());
+        while (TickTimer::now() < lateWake)
+          std::this_thread::sleep_for(lateWake - TickTimer::now());
       }
       Fl::wait(0.1);
     }
@@ -180,7 +179,7 @@ TEST(FltkTickTimerBeat, ALateClickMovesTheBeatALateTickThatSendsNothingKeepsIt) 
       EXPECT_LE(next.due, late.ran + kPeriod);
     } else {
       // The first due time of the old beat after the wake.
-      EXPECT_EQ((next.due - late.due) % kPeriod, TickBeat::Time{0});
+      EXPECT_EQ((next.due - late.due) % kPeriod, TickTimer::Time{0});
       EXPECT_GT(next.due, late.due + c.lateness);
       EXPECT_LE(next.due, late.ran + kPeriod);
     }

@@ -194,7 +194,7 @@ TEST_F(Timer1Test, EventsAreTakenAsTheyComeOnlyWhileItRestsOrTheDesktopNeedsThem
 TEST_F(Timer1Test, AClickThatCameLateMovesTheBeat) {
   form_.model().hsDelay().setValue(0);  // every tick clicks once latched
   desktop_.keys.press(vk::kLButton);    // the first tick latches it
-  std::vector<TickBeat::Time> ticks;
+  std::vector<TickTimer::Time> ticks;
   desktop_.beforeQuery = [&](std::int32_t key) {
     if (key == vk::kScroll) ticks.push_back(TickTimer::now());
   };

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pressomat::win32 {
@@ -18,13 +19,13 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr UINT kTick = WM_APP + 7;
-constexpr unsigned kPeriodMs = 15;
+constexpr auto kPeriod = 15ms;
 
 class TickTimerTest : public ::testing::TestWithParam<TickWait> {
  protected:
   void SetUp() override {
-    window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
-                              nullptr);
+    window_ =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(window_, nullptr);
   }
   void TearDown() override {
@@ -32,9 +33,16 @@ class TickTimerTest : public ::testing::TestWithParam<TickWait> {
     DestroyWindow(window_);
   }
 
-  void start() { timer_ = std::make_unique<TickTimer>(window_, kTick, kPeriodMs, GetParam()); }
+  void start() { timer_ = std::make_unique<TickTimer>(window_, kTick, kPeriod, GetParam()); }
 
-  // Tick messages that arrive within `span`; each is taken, as the window does.
+  // Runs the tick of a message taken, as the window does: a tick that counts
+  // and sends nothing, or one after which the engine lets the timer rest.
+  void runTick(bool mayRest = false) {
+    timer_->runTick(
+        [mayRest] { return TickReport{.ran = true, .clicked = false, .engineMayRest = mayRest}; });
+  }
+
+  // Tick messages that arrive within `span`; each is run, as the window does.
   int takeTicksFor(Clock::duration span) {
     int ticks = 0;
     const auto end = Clock::now() + span;
@@ -43,23 +51,42 @@ class TickTimerTest : public ::testing::TestWithParam<TickWait> {
       MSG message;
       while (PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) {
         ++ticks;
-        timer_->tickTaken();
+        runTick();
       }
     }
     return ticks;
   }
 
-  // Ticks already waiting, each taken as the window does.
+  // Ticks already waiting, each run as the window does.
   void takeWaitingTicks() {
     MSG message;
-    while (PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) timer_->tickTaken();
+    while (PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) runTick();
   }
 
+  // Ticks already waiting, taken and not run.
   int waitingTicks() {
     int ticks = 0;
     MSG message;
     while (PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) ++ticks;
     return ticks;
+  }
+
+  // Runs the next tick as one after which nothing is left to do: the timer
+  // rests from then on.
+  void restAfterTheNextTick() {
+    MSG message;
+    ASSERT_TRUE(waitForTick(message));
+    runTick(true);
+    ASSERT_TRUE(timer_->resting());
+  }
+
+  bool waitForTick(MSG& message) {
+    const auto end = Clock::now() + 2s;
+    while (Clock::now() < end) {
+      if (PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) return true;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_POSTMESSAGE);
+    }
+    return false;
   }
 
   HWND window_ = nullptr;
@@ -79,9 +106,25 @@ TEST_P(TickTimerTest, PostsOneTickAtATimeWhileTheWindowIsBusy) {
   start();
   Sleep(200);  // about 13 due times pass untaken
   EXPECT_EQ(waitingTicks(), 1);
-  timer_->tickTaken();
+  runTick();
   Sleep(100);
   EXPECT_EQ(waitingTicks(), 1);
+}
+
+// The beat hears when the window's thread ran a tick: after one that woke
+// late and clicked, the next comes a whole period after that wake, not
+// early on the old beat.
+TEST_P(TickTimerTest, ALateClickMovesTheNextTick) {
+  start();
+  takeTicksFor(60ms);
+  MSG message;
+  ASSERT_TRUE(waitForTick(message));
+  Sleep(6);  // the window was busy: the tick wakes well past its due time
+  const TickTimer::Time lateWake = TickTimer::now();
+  timer_->runTick([] { return TickReport{.ran = true, .clicked = true, .engineMayRest = false}; });
+  ASSERT_TRUE(waitForTick(message));
+  const TickTimer::Time next = TickTimer::now();
+  EXPECT_GE(next - lateWake, TickTimer::Time(kPeriod)) << "the next click would come early";
 }
 
 TEST_P(TickTimerTest, StopsAtOnceAndPostsNothingAfterwards) {
@@ -95,58 +138,48 @@ TEST_P(TickTimerTest, StopsAtOnceAndPostsNothingAfterwards) {
   EXPECT_EQ(waitingTicks(), 0);
 }
 
-// Takes the ticks that are due now, then rests as the window does after a
-// tick that found nothing to do.
-void takeTicksAndRest(TickTimer& timer, HWND window) {
-  MSG message;
-  while (PeekMessageW(&message, window, kTick, kTick, PM_REMOVE)) timer.tickTaken();
-  timer.rest();
-}
-
 TEST_P(TickTimerTest, RestingPostsNothingUntilWoken) {
   start();
   takeTicksFor(60ms);
-  takeTicksAndRest(*timer_, window_);
-  EXPECT_TRUE(timer_->resting());
-  // At most one tick the thread posted just before the rest began; a beat
-  // that went on would bring about 20.
-  EXPECT_LE(takeTicksFor(300ms), 1);
+  restAfterTheNextTick();
+  // A beat that went on would bring about 20.
+  EXPECT_EQ(takeTicksFor(300ms), 0);
   EXPECT_TRUE(timer_->resting());
 }
 
 TEST_P(TickTimerTest, AWakeTellsTheRestedDueTimesAndTheBeatGoesOn) {
   start();
   takeTicksFor(60ms);
+  restAfterTheNextTick();
   const auto restBegan = Clock::now();
-  takeTicksAndRest(*timer_, window_);
   Sleep(150);
-  takeWaitingTicks();
-  const std::int64_t rested = timer_->wake(false);
+  const std::optional<std::int64_t> rested = timer_->wake(false);
   const auto restEnded = Clock::now();
   // The last tick's due time lies within a period before the rest began, so
   // at least 150 ms of due times passed, and no more than the clock shows.
   const auto restMs = std::chrono::duration_cast<std::chrono::milliseconds>(restEnded - restBegan);
-  EXPECT_GE(rested, 150 / static_cast<std::int64_t>(kPeriodMs));
-  EXPECT_LE(rested, restMs.count() / static_cast<std::int64_t>(kPeriodMs) + 1);
+  ASSERT_TRUE(rested.has_value());
+  EXPECT_GE(*rested, 150 / kPeriod.count());
+  EXPECT_LE(*rested, restMs.count() / kPeriod.count() + 1);
   EXPECT_FALSE(timer_->resting());
   EXPECT_EQ(waitingTicks(), 0) << "woken by a change: the first tick comes a period later";
   EXPECT_GE(takeTicksFor(300ms), 5) << "the beat goes on after the wake";
 }
 
-TEST_P(TickTimerTest, AWakeForInputTicksAtOnce) {
+TEST_P(TickTimerTest, InputWakesARestWithATickAtOnce) {
   start();
   takeTicksFor(60ms);
-  takeTicksAndRest(*timer_, window_);
+  restAfterTheNextTick();
   Sleep(50);
-  takeWaitingTicks();  // one posted before the rest, taken as the window does
-  timer_->wake(true);
+  EXPECT_TRUE(timer_->inputArrived().has_value());
   EXPECT_EQ(waitingTicks(), 1);
 }
 
 TEST_P(TickTimerTest, AWakeOutsideARestChangesNothing) {
   start();
   takeTicksFor(60ms);
-  EXPECT_EQ(timer_->wake(true), 0);
+  EXPECT_EQ(timer_->wake(true), std::nullopt);
+  EXPECT_EQ(timer_->inputArrived(), std::nullopt);
   EXPECT_FALSE(timer_->resting());
   EXPECT_GE(takeTicksFor(300ms), 5);
 }
@@ -156,16 +189,35 @@ TEST_P(TickTimerTest, RestsAgainAfterAWake) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     takeTicksFor(60ms);
-    takeTicksAndRest(*timer_, window_);
-    EXPECT_LE(takeTicksFor(150ms), 1);
-    timer_->wake(round % 2 == 0);
+    restAfterTheNextTick();
+    EXPECT_EQ(takeTicksFor(150ms), 0);
+    if (round % 2 == 0) {
+      timer_->inputArrived();
+    } else {
+      timer_->wake(false);
+    }
   }
+}
+
+// Input keeps the timer from resting until a tick that began after it: the
+// key state may show the input only a tick after its event.
+TEST_P(TickTimerTest, InputHoldsTheRestOffForATick) {
+  start();
+  takeTicksFor(60ms);
+  MSG message;
+  ASSERT_TRUE(waitForTick(message));
+  timer_->inputArrived();
+  runTick(true);
+  EXPECT_FALSE(timer_->resting()) << "this tick may have sampled the state before the input";
+  ASSERT_TRUE(waitForTick(message));
+  runTick(true);
+  EXPECT_TRUE(timer_->resting());
 }
 
 TEST_P(TickTimerTest, StopsAtOnceWhileResting) {
   start();
   takeTicksFor(60ms);
-  takeTicksAndRest(*timer_, window_);
+  restAfterTheNextTick();
   Sleep(50);
   const auto before = Clock::now();
   timer_.reset();
