@@ -54,8 +54,8 @@ class ClickEngine {
   //   it rested; the next tick then runs as usual.
   // Due times the machine never gave the program (a stall) are not rested
   // ones: they never count, as ticks are not stored up. Both calls belong on
-  // the window's thread, like the tick; a timer thread only counts the due
-  // times.
+  // the window's thread, like the tick; the timer's pacing
+  // (click_engine/pacing.h) counts the due times, on whichever thread waits.
   bool mayRest() const { return !toggleRequested_ && rest_.mayRest(); }
   void accountRestedTicks(std::int64_t dueTimes);
 
