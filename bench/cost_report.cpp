@@ -116,7 +116,7 @@ void figuresTable(std::ostream& out, const RunResults& r) {
   }
   // Pooled: a median of each repeat's few presses swings by a millisecond
   // or more with where the presses fell between two ticks.
-  out << "| Reaction, latching press to first click: median of all " << reactionCount
+  out << "| Reaction, letting go of a latching press to the first click: median of all " << reactionCount
       << " presses | " << fixed(reactionMedian(r), 1) << " ms | "
       << upTo(targets::kReactionMedianMs, " ms") << " |\n";
   out << "| Reaction: worst (median of the repeats' worst) | " << fixed(reactionWorst(r), 1)

@@ -231,16 +231,21 @@ std::vector<double> LinuxBench::reactions(int presses) {
     client_->clearRecorded();
     press(Button1, 80ms);
     client_->record(30ms);
-    // The user's press, then the program's click. While the user holds the
-    // button the server swallows the program's press, so its release is the
-    // first event the click leaves.
+    // The user's press and release, then the program's click: the latch's
+    // first click waits for the user to let go, since the server would
+    // swallow a press while the user holds the button. The reaction runs
+    // from the release, the first moment the click can arrive.
     const auto& events = client_->recorded();
     std::size_t at = 0;
     while (at < events.size() && !(events[at].press && events[at].button == Button1)) ++at;
-    if (at + 1 < events.size()) {
-      // Both stamped by the server as it made them: the user's press reaches
-      // us only after xdotool has ended, while the recorder was not reading.
-      found.push_back(static_cast<double>(events[at + 1].serverMs - events[at].serverMs));
+    const auto isButton1 = [&](std::size_t e, bool press) {
+      return e < events.size() && events[e].button == Button1 && events[e].press == press;
+    };
+    if (isButton1(at + 1, false) && isButton1(at + 2, true)) {
+      // Both stamped by the server as it made them: the user's release
+      // reaches us only after xdotool has ended, while the recorder was not
+      // reading.
+      found.push_back(static_cast<double>(events[at + 2].serverMs - events[at + 1].serverMs));
     }
     client_->record(std::chrono::milliseconds(pause(random)));
     press(Button1, 80ms);  // unlatches, sending nothing
