@@ -1,6 +1,7 @@
 #include "tests/e2e/vm/guest_records.h"
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -86,6 +87,21 @@ int HandsRecord::presses(const std::string& code, long long fromUs, long long un
   return count;
 }
 
+std::vector<Hold> HandsRecord::holds(const std::string& code) const {
+  static const std::regex step(R"(^(press|release) \S+ (\S+)$)");
+  std::vector<Hold> found;
+  for (const HandStep& s : steps) {
+    std::smatch m;
+    if (!std::regex_match(s.command, m, step) || m[2] != code) continue;
+    if (m[1] == "press") {
+      found.push_back({s.timeUs, kNever});
+    } else if (!found.empty() && found.back().untilUs == kNever) {
+      found.back().untilUs = s.timeUs;
+    }
+  }
+  return found;
+}
+
 HandsRecord parseHandsRecord(const std::string& handsLog) {
   HandsRecord record;
   for (const std::string& line : linesOf(handsLog)) {
@@ -101,6 +117,33 @@ int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed,
   return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const ButtonEvent& e) {
     return e.code == code && e.pressed == pressed && e.timeUs >= fromUs && e.timeUs < untilUs;
   }));
+}
+
+std::vector<Hold> holds(const std::vector<ButtonEvent>& events, int code) {
+  std::vector<Hold> found;
+  std::map<std::string, std::size_t> down;  // device -> its open hold
+  for (const ButtonEvent& e : events) {
+    if (e.code != code) continue;
+    if (e.pressed) {
+      down[e.device] = found.size();
+      found.push_back({e.timeUs, kNever});
+    } else if (const auto open = down.find(e.device); open != down.end()) {
+      found[open->second].untilUs = e.timeUs;
+      down.erase(open);
+    }
+  }
+  return found;
+}
+
+int pressesMerged(const std::vector<Hold>& a, const std::vector<Hold>& b) {
+  int merged = 0;
+  for (const Hold& h : a) {
+    for (const Hold& o : b) {
+      // Of two holds that overlap, the later press meets a held seat.
+      if (h.fromUs < o.untilUs && o.fromUs < h.untilUs) ++merged;
+    }
+  }
+  return merged;
 }
 
 std::vector<ReClick> reClicks(const std::vector<ButtonEvent>& programEvents) {

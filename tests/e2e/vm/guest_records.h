@@ -34,6 +34,12 @@ struct ProgramDevicesRecord {
 };
 ProgramDevicesRecord parseProgramDevicesRecord(const std::string& recorderLog);
 
+// A button held from `fromUs` until `untilUs` (kNever when never let go).
+struct Hold {
+  long long fromUs = 0, untilUs = kNever;
+  friend bool operator==(const Hold&, const Hold&) = default;
+};
+
 struct HandStep {
   long long timeUs = 0;  // when the step was done
   std::string command;   // as the script wrote it
@@ -45,8 +51,19 @@ struct HandsRecord {
   // The presses of `code` ("left", "right"...) from `fromUs` until before
   // `untilUs`.
   int presses(const std::string& code, long long fromUs, long long untilUs) const;
+  // The spans `code` was held, from each press to the release after it.
+  std::vector<Hold> holds(const std::string& code) const;
 };
 HandsRecord parseHandsRecord(const std::string& handsLog);
+
+// The spans each device held `code`.
+std::vector<Hold> holds(const std::vector<ButtonEvent>& events, int code);
+
+// How many presses the compositor passed on as none of their own: of two
+// holds of the same button on different devices that overlap, the later
+// press meets a seat that holds the button already, and the earlier
+// release meets one that still holds it.
+int pressesMerged(const std::vector<Hold>& a, const std::vector<Hold>& b);
 
 // The presses (or releases) of `code` from `fromUs` until before `untilUs`.
 int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed = true,

@@ -137,5 +137,33 @@ TEST(GuestRecords, LibinputEventsTakeDevicesAndButtonsInOrder) {
   EXPECT_EQ(parseLibinputEvents(record), expected);
 }
 
+// From a loaded guest: the program's click went down 2 ms before the user's
+// unlatching press, and its release was held back until the user let go.
+// The client saw one press for the two.
+TEST(GuestRecords, HoldsThatOverlapOnTheSeatMergeIntoOnePress) {
+  const HandsRecord hands = parseHandsRecord(
+      "97526104 mark unlatch\n"
+      "97526369 press hand left\n"
+      "97777754 release hand left\n"
+      "98000000 press hand right\n"
+      "98100000 release hand right\n");
+  EXPECT_EQ(hands.holds("left"), (std::vector<Hold>{{97526369, 97777754}}));
+  const std::vector<ButtonEvent> program = {{97495992, 272, true, "/dev/input/event3"},
+                                            {97496596, 272, false, "/dev/input/event3"},
+                                            {97524452, 272, true, "/dev/input/event3"},
+                                            {97778757, 272, false, "/dev/input/event3"},
+                                            {97800000, 272, true, "/dev/input/event3"}};
+  const std::vector<Hold> ours = holds(program, 272);
+  EXPECT_EQ(ours,
+            (std::vector<Hold>{{97495992, 97496596}, {97524452, 97778757}, {97800000, kNever}}));
+  EXPECT_EQ(pressesMerged(hands.holds("left"), ours), 1);
+  EXPECT_EQ(pressesMerged(hands.holds("right"), holds(program, 273)), 0)
+      << "another button never merges";
+  // Holds that only touch do not overlap: the seat was free again.
+  EXPECT_EQ(pressesMerged({{10, 20}}, {{20, 30}, {0, 10}}), 0);
+  EXPECT_EQ(pressesMerged({{10, 100}}, {{20, 30}, {40, 50}}), 2)
+      << "each press of ours inside the user's hold is swallowed";
+}
+
 }  // namespace
 }  // namespace pressomat::vm

@@ -81,6 +81,16 @@ class WaylandScenario : public ::testing::Test {
             parseHandsRecord(readText(dir / "user.log")), readText(dir / "program.err")};
   }
 
+  static int mergedOnTheSeat(const Scenario& s, int code, Span span) {
+    const auto within = [&](std::vector<Hold> holds) {
+      std::erase_if(
+          holds, [&](const Hold& h) { return h.fromUs < span.fromUs || h.fromUs >= span.untilUs; });
+      return holds;
+    };
+    return pressesMerged(within(s.hands.holds(handsName(code))),
+                         within(holds(s.program.buttons, code)));
+  }
+
   // Within `span`: every click the program counts reaches the client as one
   // click, the user's own presses reach it too, and what was pressed is
   // released. With `grabbed`, the user's presses went through the program's
@@ -97,11 +107,15 @@ class WaylandScenario : public ::testing::Test {
       const int user = s.hands.presses(handsName(code), span.fromUs, span.untilUs);
       const int sent = count(s.program.buttons, true);
       clicks[code] = grabbed ? sent - user : sent;
+      // Ungrabbed, the user's mouse and the program's share the seat: a
+      // press while the other holds the button is no press at the client.
+      const int merged = grabbed ? 0 : mergedOnTheSeat(s, code, span);
       EXPECT_EQ(atClient, count(s.client.buttons, false))
           << "presses and releases at the client differ: a button stays down";
-      EXPECT_EQ(atClient, clicks[code] + user)
+      EXPECT_EQ(atClient, clicks[code] + user - merged)
           << "the program clicked " << clicks[code] << " times and the user pressed " << user
-          << " times, but the client received " << atClient << " presses\n"
+          << " times (" << merged << " of those presses overlapping), but the client received "
+          << atClient << " presses\n"
           << s.notes;
     }
     return clicks;
@@ -264,7 +278,12 @@ TEST_F(WaylandScenario, TheMouseKeepsMovingDuringTheDoubleClickPause) {
   const auto clicks = expectEveryClickArrives(s, {}, true);
   const std::vector<ReClick> re = reClicks(s.program.buttons);
   ASSERT_GE(re.size(), 2u) << "no double re-click to look into";
-  EXPECT_EQ(clicks.at(kLeft) % 2, 0) << "Double Click makes each re-click two";
+  // Double Click makes each re-click two, unless the user let go during
+  // the pause of the last one: the user's release ended it.
+  if (clicks.at(kLeft) % 2 != 0) {
+    EXPECT_GT(s.mark("let-go"), re.back().pressUs)
+        << "a re-click went single while the user still held the button";
+  }
   // The mouse moved every 10 ms throughout the hold; between the two
   // halves of each double re-click the program pauses, and the moves it
   // passes on must keep coming meanwhile.
