@@ -18,9 +18,8 @@ XTestClient::XTestClient(const std::string& display) : display_(XOpenDisplay(dis
   // (a program that starts and ends at once): that is no error of the
   // test's. Any other error still ends the test as Xlib would.
   static const XErrorHandler standard = XSetErrorHandler(nullptr);
-  XSetErrorHandler([](Display* d, XErrorEvent* e) {
-    return e->error_code == BadWindow ? 0 : standard(d, e);
-  });
+  XSetErrorHandler(
+      [](Display* d, XErrorEvent* e) { return e->error_code == BadWindow ? 0 : standard(d, e); });
   wmChangeState_ = XInternAtom(display_, "WM_CHANGE_STATE", False);
   // Minimise requests go to the root window as client messages.
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
@@ -28,36 +27,36 @@ XTestClient::XTestClient(const std::string& display) : display_(XOpenDisplay(dis
 
 XTestClient::~XTestClient() { XCloseDisplay(display_); }
 
-std::vector<Window> XTestClient::windowsOfClass(const std::string& resClass) {
-  std::vector<Window> found;
+std::vector<Window> XTestClient::topLevelWindows() {
+  std::vector<Window> windows;
   Window root, parent, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-    return found;
+    return windows;
   }
-  for (unsigned int i = 0; i < count; ++i) {
+  windows.assign(children, children + count);
+  if (children) XFree(children);
+  return windows;
+}
+
+std::vector<Window> XTestClient::windowsOfClass(const std::string& resClass) {
+  std::vector<Window> found;
+  for (const Window window : topLevelWindows()) {
     XClassHint hint{};
-    if (XGetClassHint(display_, children[i], &hint)) {
-      if (hint.res_name && resClass == hint.res_name) found.push_back(children[i]);
+    if (XGetClassHint(display_, window, &hint)) {
+      if (hint.res_name && resClass == hint.res_name) found.push_back(window);
       if (hint.res_name) XFree(hint.res_name);
       if (hint.res_class) XFree(hint.res_class);
     }
   }
-  if (children) XFree(children);
   return found;
 }
 
 std::vector<Window> XTestClient::viewableWindowsNamed(const std::string& name) {
   std::vector<Window> found;
-  Window root, parent, *children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-    return found;
+  for (const Window window : topLevelWindows()) {
+    if (isViewable(window) && windowName(window) == name) found.push_back(window);
   }
-  for (unsigned int i = 0; i < count; ++i) {
-    if (isViewable(children[i]) && windowName(children[i]) == name) found.push_back(children[i]);
-  }
-  if (children) XFree(children);
   return found;
 }
 
@@ -234,8 +233,8 @@ void XTestClient::record(std::chrono::milliseconds duration) {
   const auto deadline = std::chrono::steady_clock::now() + duration;
   for (;;) {
     pump();  // leaves Xlib's queue empty, so poll() sees whatever comes next
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     poll(&connection, 1, static_cast<int>(left.count()));

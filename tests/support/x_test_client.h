@@ -74,6 +74,8 @@ class XTestClient {
   void clearRecorded();
 
  private:
+  // The root window's children, bottom to top.
+  std::vector<Window> topLevelWindows();
   void pump();
 
   Display* display_;

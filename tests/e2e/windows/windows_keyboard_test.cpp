@@ -42,6 +42,20 @@ class KeyboardWalk {
   ProbedWindow last_;
 };
 
+// Starts the program latched in "Auto-Click On/Off", so it comes up
+// started and minimised, and asks for its window back.
+bool startedMinimised(const ProbedWindow& w) {
+  return w.caption == "Pressomat! [Started]" && w.iconic;
+}
+
+void startMinimisedThenRestore(WineSession& session) {
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "1000"}, {"Option", "2"}});
+  session.startProgram();
+  ASSERT_TRUE(startedMinimised(session.waitForWindow(startedMinimised)))
+      << "it did not start minimised";
+  ASSERT_TRUE(session.requestRestore());
+}
+
 int checkedOf(const ProbedWindow& window, const std::string& text) {
   const ProbedControl* control = window.control(text);
   return control != nullptr ? control->checked : -1;
@@ -103,13 +117,7 @@ TEST(WindowsKeyboard, TabWalksTheDesignedOrderAndTheChoicesMadeByKeysAreSaved) {
 // it on to a control, or no key would reach one.
 TEST(WindowsKeyboard, RestoredFromMinimisedAControlHasTheFocus) {
   WineSession session;
-  session.writeSettings({{"LeftButton", "1"}, {"Delay", "1000"}, {"Option", "2"}});
-  session.startProgram();
-  const auto started = [](const ProbedWindow& w) {
-    return w.caption == "Pressomat! [Started]" && w.iconic;
-  };
-  ASSERT_TRUE(started(session.waitForWindow(started))) << "it did not start minimised";
-  ASSERT_TRUE(session.requestRestore());
+  ASSERT_NO_FATAL_FAILURE(startMinimisedThenRestore(session));
   const ProbedWindow window = session.waitForWindow(
       [](const ProbedWindow& w) { return isOpen(w) && !w.iconic && !w.focusClass.empty(); });
   ASSERT_FALSE(window.iconic) << "it was not restored";
@@ -134,13 +142,7 @@ TEST(WindowsKeyboard, TheFocusGivenToTheWindowGoesOnToItsControl) {
 // a start: while running, restored.
 TEST(WindowsKeyboard, AQuickDoubleClickOnStartPausesAndStartsAgain) {
   WineSession session;
-  session.writeSettings({{"LeftButton", "1"}, {"Delay", "1000"}, {"Option", "2"}});
-  session.startProgram();
-  const auto started = [](const ProbedWindow& w) {
-    return w.caption == "Pressomat! [Started]" && w.iconic;
-  };
-  ASSERT_TRUE(started(session.waitForWindow(started))) << "it did not start minimised";
-  ASSERT_TRUE(session.requestRestore());
+  ASSERT_NO_FATAL_FAILURE(startMinimisedThenRestore(session));
   const ProbedWindow window =
       session.waitForWindow([](const ProbedWindow& w) { return isOpen(w) && !w.iconic; });
   const ProbedControl* start = window.control("Start >>");
@@ -150,7 +152,7 @@ TEST(WindowsKeyboard, AQuickDoubleClickOnStartPausesAndStartsAgain) {
   session.xdotool({"mousemove", std::to_string((start->left + start->right) / 2),
                    std::to_string((start->top + start->bottom) / 2), "click", "--repeat", "2",
                    "--delay", "40", "1"});
-  const ProbedWindow after = session.waitForWindow(started, 5s);
+  const ProbedWindow after = session.waitForWindow(startedMinimised, 5s);
   EXPECT_EQ(after.caption, "Pressomat! [Started]") << "the second click was lost";
   EXPECT_TRUE(after.iconic) << "a start minimises";
 }
