@@ -119,6 +119,12 @@ int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed,
   }));
 }
 
+int countClientPresses(const ClientRecord& client, int code, bool pressed, long long fromUs,
+                       long long untilUs) {
+  const auto wholeMs = [](long long us) { return us / 1000 * 1000; };
+  return countPresses(client.buttons, code, pressed, wholeMs(fromUs), wholeMs(untilUs));
+}
+
 std::vector<Hold> holds(const std::vector<ButtonEvent>& events, int code) {
   std::vector<Hold> found;
   std::map<std::string, std::size_t> down;  // device -> its open hold

@@ -69,6 +69,13 @@ int pressesMerged(const std::vector<Hold>& a, const std::vector<Hold>& b);
 int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed = true,
                  long long fromUs = 0, long long untilUs = kNever);
 
+// The same at the client, whose times are whole milliseconds cut down: an
+// event in a bound's own millisecond may have come just before the bound or
+// just after it. The hands mark a stretch before they act in it, so such an
+// event is taken to belong to the stretch that begins there.
+int countClientPresses(const ClientRecord& client, int code, bool pressed, long long fromUs,
+                       long long untilUs);
+
 // The program's re-clicks on its copies of grabbed mice: a release directly
 // followed by a press of the same button on the same device.
 struct ReClick {

@@ -165,5 +165,32 @@ TEST(GuestRecords, HoldsThatOverlapOnTheSeatMergeIntoOnePress) {
       << "each press of ours inside the user's hold is swallowed";
 }
 
+// The hands mark "two" at 263 117.6 ms and press at once; the client
+// stamps that press 263 117 ms, before the mark. The press belongs to the
+// stretch the mark begins, with its release, not half to each stretch.
+TEST(GuestRecords, TheClientsEventsInAMarksOwnMillisecondBelongToTheStretchItBegins) {
+  const ClientRecord client = parseClientRecord(
+      "[14:      wl_pointer] button: serial: 40; time: 261000; button: 272 (left), state: 0 "
+      "(released)\n"
+      "[14:      wl_pointer] button: serial: 41; time: 263117; button: 272 (left), state: 1 "
+      "(pressed)\n"
+      "[14:      wl_pointer] button: serial: 42; time: 264650; button: 272 (left), state: 0 "
+      "(released)\n"
+      "[14:      wl_pointer] button: serial: 43; time: 265450; button: 272 (left), state: 1 "
+      "(pressed)\n");
+  const long long two = 263117600, plugged = 265450900;
+  struct Case {
+    const char* stretch;
+    long long fromUs, untilUs;
+    int presses, releases;
+  };
+  for (const Case& c : {Case{"before two", 0, two, 0, 1}, Case{"two", two, plugged, 1, 1},
+                        Case{"from plugged", plugged, kNever, 1, 0}}) {
+    SCOPED_TRACE(c.stretch);
+    EXPECT_EQ(countClientPresses(client, 272, true, c.fromUs, c.untilUs), c.presses);
+    EXPECT_EQ(countClientPresses(client, 272, false, c.fromUs, c.untilUs), c.releases);
+  }
+}
+
 }  // namespace
 }  // namespace pressomat::vm

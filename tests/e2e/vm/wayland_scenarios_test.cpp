@@ -100,17 +100,17 @@ class WaylandScenario : public ::testing::Test {
     std::map<int, int> clicks;
     for (int code : {kLeft, kRight, kMiddle}) {
       SCOPED_TRACE(handsName(code));
-      const auto count = [&](const std::vector<ButtonEvent>& events, bool pressed) {
-        return countPresses(events, code, pressed, span.fromUs, span.untilUs);
+      const auto atClientOf = [&](bool pressed) {
+        return countClientPresses(s.client, code, pressed, span.fromUs, span.untilUs);
       };
-      const int atClient = count(s.client.buttons, true);
+      const int atClient = atClientOf(true);
       const int user = s.hands.presses(handsName(code), span.fromUs, span.untilUs);
-      const int sent = count(s.program.buttons, true);
+      const int sent = countPresses(s.program.buttons, code, true, span.fromUs, span.untilUs);
       clicks[code] = grabbed ? sent - user : sent;
       // Ungrabbed, the user's mouse and the program's share the seat: a
       // press while the other holds the button is no press at the client.
       const int merged = grabbed ? 0 : mergedOnTheSeat(s, code, span);
-      EXPECT_EQ(atClient, count(s.client.buttons, false))
+      EXPECT_EQ(atClient, atClientOf(false))
           << "presses and releases at the client differ: a button stays down";
       EXPECT_EQ(atClient, clicks[code] + user - merged)
           << "the program clicked " << clicks[code] << " times and the user pressed " << user
