@@ -132,8 +132,7 @@ TEST_P(CaptionsAreWhole, InTheirBoxes) {
   const bool wineFonts = GetParam() == WineFonts::installed;
   WineSession session(GetParam());
   session.startProgram();
-  const ProbedWindow window = session.waitForWindow(
-      [](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  const ProbedWindow window = session.waitForWindow(isOpenInItsPlace);
   ASSERT_TRUE(window.visible) << "the window did not open";
   std::this_thread::sleep_for(500ms);  // let every control finish painting
   const RgbImage shot = captureScreen(session.display());

@@ -13,8 +13,6 @@
 namespace pressomat::e2e {
 namespace {
 
-bool isOpen(const ProbedWindow& window) { return window.visible && window.controls.size() == 16; }
-
 // What has the focus: a control's text, or the class of one without text.
 std::string focused(const ProbedWindow& window) {
   return window.focus.empty() ? "(" + window.focusClass + ")" : window.focus;
@@ -64,8 +62,8 @@ int checkedOf(const ProbedWindow& window, const std::string& text) {
 TEST(WindowsKeyboard, TabWalksTheDesignedOrderAndTheChoicesMadeByKeysAreSaved) {
   WineSession session;
   ChildProcess& program = session.startProgram();
-  ProbedWindow window = session.waitForWindow(isOpen);
-  ASSERT_TRUE(isOpen(window)) << "the window did not open";
+  ProbedWindow window = session.waitForWindow(isOpenInItsPlace);
+  ASSERT_TRUE(isOpenInItsPlace(window)) << "the window did not open in its place";
   ASSERT_EQ(focused(window), "Left Click") << "the first focus";
   // The pointer on the window's top band: the keys go to the window under it.
   session.xdotool({"mousemove", std::to_string(window.clientLeft + 200),
@@ -118,8 +116,9 @@ TEST(WindowsKeyboard, TabWalksTheDesignedOrderAndTheChoicesMadeByKeysAreSaved) {
 TEST(WindowsKeyboard, RestoredFromMinimisedAControlHasTheFocus) {
   WineSession session;
   ASSERT_NO_FATAL_FAILURE(startMinimisedThenRestore(session));
-  const ProbedWindow window = session.waitForWindow(
-      [](const ProbedWindow& w) { return isOpen(w) && !w.iconic && !w.focusClass.empty(); });
+  const ProbedWindow window = session.waitForWindow([](const ProbedWindow& w) {
+    return isOpenInItsPlace(w) && !w.iconic && !w.focusClass.empty();
+  });
   ASSERT_FALSE(window.iconic) << "it was not restored";
   EXPECT_EQ(focused(window), "Left Click") << "the first control, as none was left";
 }
@@ -129,8 +128,8 @@ TEST(WindowsKeyboard, RestoredFromMinimisedAControlHasTheFocus) {
 TEST(WindowsKeyboard, TheFocusGivenToTheWindowGoesOnToItsControl) {
   WineSession session;
   session.startProgram();
-  const ProbedWindow opened = session.waitForWindow(isOpen);
-  ASSERT_TRUE(isOpen(opened)) << "the window did not open";
+  const ProbedWindow opened = session.waitForWindow(isOpenInItsPlace);
+  ASSERT_TRUE(isOpenInItsPlace(opened)) << "the window did not open in its place";
   ASSERT_EQ(focused(opened), "Left Click");
   ASSERT_TRUE(session.focusMainWindow());
   const ProbedWindow window =
@@ -144,7 +143,7 @@ TEST(WindowsKeyboard, AQuickDoubleClickOnStartPausesAndStartsAgain) {
   WineSession session;
   ASSERT_NO_FATAL_FAILURE(startMinimisedThenRestore(session));
   const ProbedWindow window =
-      session.waitForWindow([](const ProbedWindow& w) { return isOpen(w) && !w.iconic; });
+      session.waitForWindow([](const ProbedWindow& w) { return isOpenInItsPlace(w) && !w.iconic; });
   const ProbedControl* start = window.control("Start >>");
   ASSERT_NE(start, nullptr);
   ASSERT_FALSE(window.iconic) << "it was not restored";

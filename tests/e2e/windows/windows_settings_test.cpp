@@ -16,8 +16,7 @@ namespace {
 TEST(WindowsProgram, ClosingWritesTheSixChoicesMadeInTheWindow) {
   WineSession session;
   ChildProcess& program = session.startProgram();
-  ProbedWindow window = session.waitForWindow(
-      [](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  ProbedWindow window = session.waitForWindow(isOpenInItsPlace);
   ASSERT_TRUE(window.visible);
 
   for (const char* text :
@@ -56,8 +55,7 @@ TEST(WindowsProgram, ClosingWritesTheSixChoicesMadeInTheWindow) {
 TEST(WindowsProgram, TheSessionsEndSavesTheChoicesAndEndsTheProgram) {
   WineSession session;
   ChildProcess& program = session.startProgram();
-  const ProbedWindow window = session.waitForWindow(
-      [](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  const ProbedWindow window = session.waitForWindow(isOpenInItsPlace);
   ASSERT_TRUE(window.visible);
   for (const char* text : {"Middle Click", "Auto-Click On/Off"}) {
     const ProbedControl* control = window.control(text);
@@ -84,8 +82,7 @@ TEST(WindowsProgram, TheSessionsEndSavesTheChoicesAndEndsTheProgram) {
 TEST(WindowsProgram, AWriteTheRegistryRefusesIsToldInAMessageBoxAtClose) {
   WineSession session;
   ChildProcess& program = session.startProgram();
-  const ProbedWindow window = session.waitForWindow(
-      [](const ProbedWindow& w) { return w.visible && w.controls.size() == 16; });
+  const ProbedWindow window = session.waitForWindow(isOpenInItsPlace);
   ASSERT_TRUE(window.visible);
   // Made while the program runs: a volatile key lasts only as long as the
   // session's server, which the running program keeps alive.

@@ -44,13 +44,7 @@ bool blueish(Rgb c) { return c.b > 150 && c.r < 120 && c.g < 160; }
 TEST(WindowsProgram, FirstStartShowsTheDesignStateAndASecondStartEndsAtOnce) {
   WineSession session;
   session.startProgram();
-  // Centred once shown: a busy machine may show it before it is moved.
-  const auto centred = [](const ProbedWindow& w) {
-    return std::abs(w.outerLeft - (XvfbServer::kWidth - (w.outerRight - w.outerLeft)) / 2) <= 1 &&
-           std::abs(w.outerTop - (XvfbServer::kHeight - (w.outerBottom - w.outerTop)) / 2) <= 1;
-  };
-  const ProbedWindow window = session.waitForWindow(
-      [&](const ProbedWindow& w) { return w.visible && w.controls.size() == 16 && centred(w); });
+  const ProbedWindow window = session.waitForWindow(isOpenInItsPlace);
   ASSERT_TRUE(window.found && window.visible) << "the window did not open";
 
   EXPECT_EQ(window.caption, "PressoMat!");

@@ -156,6 +156,15 @@ const ProbedControl* ProbedWindow::control(const std::string& text) const {
   return nullptr;
 }
 
+bool isOpenInItsPlace(const ProbedWindow& w) {
+  const auto centredIn = [](int low, int high, int screen) {
+    return std::abs(low - (screen - (high - low)) / 2) <= 1;
+  };
+  return w.visible && w.controls.size() == 16 &&
+         centredIn(w.outerLeft, w.outerRight, XvfbServer::kWidth) &&
+         centredIn(w.outerTop, w.outerBottom, XvfbServer::kHeight);
+}
+
 // A key the test holds until the program shows it took it in may be held
 // for seconds on a busy machine; the server's repeat would make that a train
 // of presses, each of which Wine hands on as a new one. (The server runs

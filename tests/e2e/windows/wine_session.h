@@ -63,6 +63,12 @@ struct ProbedWindow {
   const ProbedControl* control(const std::string& text) const;
 };
 
+// Shown with all its controls, and where the program puts it: centred on
+// the screen. Under Wine a busy machine may show the window at the top-left
+// corner for a moment before it is moved; a pointer placed by that sight
+// would miss it, and a key would go to the bare root window.
+bool isOpenInItsPlace(const ProbedWindow& window);
+
 using Settings = std::map<std::string, std::string>;
 
 // Who made a button event the recorder saw: a program (mouse_event,
