@@ -72,6 +72,33 @@ std::array<KeyState, kButtonCount> sampleButtons(DesktopInput& desktop) {
   return samples;
 }
 
+bool any(const std::array<bool, kButtonCount>& flags) {
+  for (const bool flag : flags) {
+    if (flag) return true;
+  }
+  return false;
+}
+
+// Counts what the desktop sent late and takes off what it did not send;
+// tells which buttons had a click go out late.
+std::array<bool, kButtonCount> takeHeldBack(DesktopInput& desktop, TickOutcome& outcome) {
+  const HeldBackTally tally = desktop.takeHeldBackTally();
+  std::array<bool, kButtonCount> wentLate{};
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    outcome.clicks[i] += tally.sentLater[i] - tally.notSent[i];
+    wentLate[i] = tally.sentLater[i] > 0;
+    outcome.sent = outcome.sent || wentLate[i];
+  }
+  return wentLate;
+}
+
+// The buttons that no longer auto-click lose the click they may have waiting.
+void dropHeldBackClicks(DesktopInput& desktop, const std::array<bool, kButtonCount>& keep) {
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    if (!keep[i]) desktop.dropHeldBackClick(i);
+  }
+}
+
 }  // namespace
 
 // Scroll Lock is sampled even when a request waits, so that its press does
@@ -92,11 +119,17 @@ TickOutcome ClickEngine::run(const TickChoices& choices, DesktopInput& desktop) 
   TickOutcome outcome;
   lastTickClicked_ = false;
   if (!clickingGoesOn(choices, desktop)) {
+    // Paused: no click waits for the user any more. Suspended: one waits on.
+    if (!choices.started) dropHeldBackClicks(desktop, {});
+    takeHeldBack(desktop, outcome);
     // Paused or suspended: the next ticks change nothing until the user acts.
     rest_ = {RestPlan::Kind::still};
     return outcome;
   }
   const auto buttonState = sampleButtons(desktop);
+  // The samples read the user's hand: a click kept back for it may have
+  // gone out meanwhile.
+  const std::array<bool, kButtonCount> wentLate = takeHeldBack(desktop, outcome);
   const ClickMode mode = choices.mode;
   const std::int32_t delay = choices.delay;
 
@@ -108,6 +141,8 @@ TickOutcome ClickEngine::run(const TickChoices& choices, DesktopInput& desktop) 
     bool allIdle = true;
     for (const KeyState state : buttonState) allIdle = allIdle && state == key_state::kUp;
     if (allIdle) {
+      dropHeldBackClicks(desktop, {});
+      takeHeldBack(desktop, outcome);
       state_.elapsedMs = delay;
       rest_ = {RestPlan::Kind::arm, delay, choices.chosen};
       return outcome;
@@ -117,16 +152,30 @@ TickOutcome ClickEngine::run(const TickChoices& choices, DesktopInput& desktop) 
   state_.elapsedMs += kTickMs;
   if (state_.elapsedMs >= delay) {
     state_.elapsedMs = 0;
-    fire(choices, desktop, buttonState, outcome);
-    lastTickClicked_ = outcome.sent;
+    fire(choices, desktop, buttonState, wentLate, outcome);
   }
+  dropHeldBackClicks(desktop, autoClicking(choices));
+  const std::array<bool, kButtonCount> wentDuringTick = takeHeldBack(desktop, outcome);
+  // A click that went out late is the beat's: the next one keeps the
+  // period from it, as if this tick had fired.
+  if (any(wentLate) || any(wentDuringTick)) state_.elapsedMs = 0;
+  lastTickClicked_ = outcome.sent;
   rest_ = restPlanAfterCounting(mode, delay, choices.chosen, buttonState, state_);
   return outcome;
 }
 
+std::array<bool, kButtonCount> ClickEngine::autoClicking(const TickChoices& choices) const {
+  std::array<bool, kButtonCount> clicking{};
+  if (choices.mode != modeAutoOnOff) return clicking;
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    clicking[i] = choices.chosen[i] && state_.autoToggle[i] != kFalse;
+  }
+  return clicking;
+}
+
 void ClickEngine::fire(const TickChoices& choices, DesktopInput& desktop,
                        const std::array<KeyState, kButtonCount>& buttonState,
-                       TickOutcome& outcome) {
+                       const std::array<bool, kButtonCount>& wentLate, TickOutcome& outcome) {
   const ClickMode mode = choices.mode;
   ScreenPoint point;
   for (std::size_t i = 0; i < kButtonCount; ++i) {
@@ -144,7 +193,8 @@ void ClickEngine::fire(const TickChoices& choices, DesktopInput& desktop,
   if (mode != modeAutoOnOff) return;
 
   for (std::size_t i = 0; i < kButtonCount; ++i) {
-    if (state_.autoToggle[i] == kFalse) continue;
+    // A click of it went out late in this tick: one is enough.
+    if (state_.autoToggle[i] == kFalse || wentLate[i]) continue;
     ButtonSender sender(desktop, kMouseButtons[i]);
     sender.readPointer(point);
     sender.press(point);

@@ -61,7 +61,10 @@ class ClickEngine {
 
  private:
   void fire(const TickChoices& choices, DesktopInput& desktop,
-            const std::array<KeyState, kButtonCount>& buttonState, TickOutcome& outcome);
+            const std::array<KeyState, kButtonCount>& buttonState,
+            const std::array<bool, kButtonCount>& wentLate, TickOutcome& outcome);
+  // The buttons whose latch clicks them in this mode.
+  std::array<bool, kButtonCount> autoClicking(const TickChoices& choices) const;
 
   // Whether Start and the hot keys let this tick go on.
   static bool clickingGoesOn(const TickChoices& choices, DesktopInput& desktop);

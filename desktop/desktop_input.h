@@ -1,8 +1,11 @@
 // The program's only way to the operating system's input and shell: five
-// operations named after the Win32 functions they stand for. Every one of
-// them may fail; callers skip a failed call and go on.
+// operations named after the Win32 functions they stand for, and two about
+// clicks a desktop had to keep back. Every one of them may fail; callers
+// skip a failed call and go on.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +64,15 @@ struct ScreenPoint {
   friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
+// What came of auto-clicks that a desktop could not send when asked, by
+// ButtonIndex (see DesktopInput::takeHeldBackTally).
+struct HeldBackTally {
+  // Clicks whose press was not sent when asked: each waits, or was dropped.
+  std::array<int, 3> notSent{};
+  // Waiting clicks that went out since.
+  std::array<int, 3> sentLater{};
+};
+
 class DesktopInput {
  public:
   virtual ~DesktopInput() = default;
@@ -76,6 +88,16 @@ class DesktopInput {
   // Opens `file` with the desktop's default action. The other arguments of
   // the Win32 call are always null, except the show command.
   virtual bool ShellExecuteA(const std::string& file, std::int32_t showCommand) = 0;
+
+  // An X server or a Wayland compositor swallows a click of ours of a
+  // button the user holds on a mouse of their own. Desktops like those keep
+  // such an auto-click back, one a button, and send it when the user lets
+  // go. The engine asks what came of its clicks, to count only those sent
+  // and to start the beat again from a late one; and it drops the waiting
+  // click of a button that no longer auto-clicks. A desktop that passes
+  // every click on at once keeps these as they are.
+  virtual HeldBackTally takeHeldBackTally() { return {}; }
+  virtual void dropHeldBackClick(std::size_t /*buttonIndex*/) {}
 };
 
 }  // namespace pressomat

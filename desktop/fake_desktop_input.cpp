@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+#include "desktop/mouse_buttons.h"
+
 namespace pressomat {
 
 namespace {
@@ -65,6 +67,7 @@ void FakeDesktopInput::record(Call call, std::int32_t value, std::int32_t x, std
 
 std::optional<KeyState> FakeDesktopInput::GetAsyncKeyState(std::int32_t virtualKey) {
   record(Call::GetAsyncKeyState, virtualKey);
+  if (heldBack_) sendWhatIsDue();
   if (fails(Call::GetAsyncKeyState) || !isOneOf(virtualKey, vk::kAll)) return std::nullopt;
   Key& key = keys_[virtualKey];
   const KeyState state = key_state::make(!key.down.empty(), key.pressedSinceQuery);
@@ -80,9 +83,41 @@ std::optional<ScreenPoint> FakeDesktopInput::GetCursorPos() {
 
 bool FakeDesktopInput::mouse_event(std::int32_t flags, std::int32_t dx, std::int32_t dy,
                                    std::int32_t /*data*/, std::uintptr_t /*extraInfo*/) {
+  if (const auto event = buttonEventOf(flags); heldBack_ && event) {
+    if (heldBack_->ours(event->button, event->press, handOn(event->button)) !=
+        HeldBackClicks::Verdict::send) {
+      return true;
+    }
+  }
   record(Call::mouse_event, flags, dx, dy);
   if (onMouseEvent) onMouseEvent(flags);
   return !fails(Call::mouse_event) && isOneOf(flags, mouse_flag::kAll);
+}
+
+HeldBackClicks::Hand FakeDesktopInput::handOn(ButtonIndex button) const {
+  const auto key = keys_.find(mouseButton(button).virtualKey);
+  const bool held = key != keys_.end() && !key->second.down.empty();
+  return {held, held};
+}
+
+void FakeDesktopInput::sendWhatIsDue() {
+  HeldBackClicks::Hands hands;
+  for (std::size_t i = 0; i < hands.size(); ++i) hands[i] = handOn(static_cast<ButtonIndex>(i));
+  for (const ButtonIndex button : heldBack_->due(hands)) {
+    record(Call::mouse_event, mouseButton(button).pressFlag, cursor_.x, cursor_.y);
+    record(Call::mouse_event, mouseButton(button).releaseFlag, cursor_.x, cursor_.y);
+    heldBack_->sentLater(button);
+  }
+}
+
+HeldBackTally FakeDesktopInput::takeHeldBackTally() {
+  return heldBack_ ? heldBack_->take() : HeldBackTally{};
+}
+
+void FakeDesktopInput::dropHeldBackClick(std::size_t buttonIndex) {
+  if (!heldBack_ || !heldBack_->waits(static_cast<ButtonIndex>(buttonIndex))) return;
+  heldBack_->drop(static_cast<ButtonIndex>(buttonIndex));
+  dropped_.push_back(buttonIndex);
 }
 
 bool FakeDesktopInput::Sleep(std::int32_t milliseconds) {

@@ -9,11 +9,13 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "desktop/desktop_input.h"
+#include "desktop/held_back_clicks.h"
 
 namespace pressomat {
 
@@ -40,6 +42,12 @@ class FakeDesktopInput final : public DesktopInput {
   void moveCursor(ScreenPoint to) { cursor_ = to; }
 
   void setFailing(Call call, bool failing = true);
+  // From now on, keeps a click of ours of a button the user holds back, as
+  // the Linux desktops must (see HeldBackClicks): it is sent by the first
+  // query after the user lets go. What is kept back is not recorded.
+  void holdBackClicksWhileHeld() { heldBack_.emplace(); }
+  // The buttons whose waiting click was dropped, in order.
+  const std::vector<std::size_t>& droppedHeldBack() const { return dropped_; }
   // Runs inside each Sleep, e.g. to let the user act during the pause.
   std::function<void(std::int32_t)> onSleep;
   // Runs after each button event sent, with its flag, e.g. to let the user
@@ -59,6 +67,8 @@ class FakeDesktopInput final : public DesktopInput {
                    std::uintptr_t extraInfo) override;
   bool Sleep(std::int32_t milliseconds) override;
   bool ShellExecuteA(const std::string& file, std::int32_t showCommand) override;
+  HeldBackTally takeHeldBackTally() override;
+  void dropHeldBackClick(std::size_t buttonIndex) override;
 
  private:
   struct Key {
@@ -66,6 +76,8 @@ class FakeDesktopInput final : public DesktopInput {
     bool pressedSinceQuery = false;
   };
 
+  HeldBackClicks::Hand handOn(ButtonIndex button) const;
+  void sendWhatIsDue();
   void record(Call call, std::int32_t value = 0, std::int32_t x = 0, std::int32_t y = 0,
               std::string text = {});
   bool fails(Call call) const { return failing_.count(call) != 0; }
@@ -74,6 +86,8 @@ class FakeDesktopInput final : public DesktopInput {
   ScreenPoint cursor_;
   std::set<Call> failing_;
   std::vector<Record> records_;
+  std::optional<HeldBackClicks> heldBack_;
+  std::vector<std::size_t> dropped_;
 };
 
 }  // namespace pressomat

@@ -208,9 +208,8 @@ void EvdevDesktopInput::readUntil(ButtonPace::Clock::time_point until) {
 }
 
 int EvdevDesktopInput::outputFor(int code, bool press) const {
-  // A re-click's press goes where its release went, even if the user let
-  // go meanwhile: the compositor then sees one more click of that mouse,
-  // which the next settle ends, not a click of another device.
+  // A re-click's press goes where its release went, while that mouse is
+  // grabbed: the compositor sees the same device let go and press again.
   if (const auto it = reClickOutput_.find(code);
       press && it != reClickOutput_.end() && plan_.grabbed(it->second)) {
     return it->second;
@@ -241,8 +240,8 @@ void EvdevDesktopInput::setClickWhileHeldButtons(const std::vector<int>& logical
 }
 
 void EvdevDesktopInput::letGoOfEverything() {
-  // Nothing of ours is down for what was held back: it is dropped.
-  heldBack_.clear();
+  // Nothing of ours is down for what waits: it is dropped.
+  heldBack_.dropAll();
   carryOut(plan_.end());
 }
 
@@ -264,53 +263,64 @@ bool EvdevDesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std
   const std::optional<ButtonEvent> event = buttonEventOf(flags);
   if (!event) return false;
   const int code = kButtonCodes[event->button];
-  Sent sent = Sent::heldBack;
-  if (!holdsBack(code)) sent = sendButton(code, event->press);
-  if (sent == Sent::heldBack) heldBack_.push_back({code, event->press});
-  return sent != Sent::failed;
+  // A press the user made just now must be known before our click goes;
+  // and a press of ours that waited for the pace is judged by the hand as
+  // it is after the wait.
+  devices_.readAll();
+  if (event->press) awaitPressTurn(code);
+  switch (heldBack_.ours(event->button, event->press, handOn(event->button))) {
+    case HeldBackClicks::Verdict::send: return sendButton(code, event->press);
+    case HeldBackClicks::Verdict::wait: return true;
+    case HeldBackClicks::Verdict::drop: return true;
+  }
+  return false;
 }
 
-EvdevDesktopInput::Sent EvdevDesktopInput::sendButton(int code, bool press) {
-  const auto userHoldsItAlone = [&] {
-    return outputFor(code, press) == HoldGrabPlan::kVirtualMouse && plan_.userHolds(code);
-  };
-  // A press the user made just now must be known before our click goes.
-  devices_.readAll();
-  if (userHoldsItAlone()) return Sent::heldBack;
-  const int target = press ? awaitPressTurn(code) : outputFor(code, false);
-  // The wait read the devices: the user may have pressed it meanwhile.
-  if (userHoldsItAlone()) return Sent::heldBack;
+HeldBackClicks::Hand EvdevDesktopInput::handOn(ButtonIndex button) const {
+  const int code = kButtonCodes[button];
+  const bool holds = plan_.userHolds(code);
+  // Through the copy of a grabbed mouse that holds it, ours pass.
+  return {holds, holds && plan_.outputFor(code) == HoldGrabPlan::kVirtualMouse};
+}
+
+HeldBackClicks::Hands EvdevDesktopInput::hands() const {
+  HeldBackClicks::Hands hands;
+  for (std::size_t i = 0; i < hands.size(); ++i) hands[i] = handOn(static_cast<ButtonIndex>(i));
+  return hands;
+}
+
+bool EvdevDesktopInput::sendButton(int code, bool press) {
+  const int target = outputFor(code, press);
   VirtualDevice* out = output(target);
-  if (!out) return Sent::failed;
+  if (!out) return false;
   // Only the first click can come before the desktop has the mouse.
   if (target == HoldGrabPlan::kVirtualMouse) out->waitUntilTakenIn();
-  if (!sendKey(target, code, press)) return Sent::failed;
+  if (!sendKey(target, code, press)) return false;
   plan_.sent(target, code, press);
   if (press || target == HoldGrabPlan::kVirtualMouse) {
     reClickOutput_.erase(code);
   } else {
     reClickOutput_[code] = target;
   }
-  return Sent::sent;
-}
-
-bool EvdevDesktopInput::holdsBack(int code) const {
-  return std::any_of(heldBack_.begin(), heldBack_.end(),
-                     [code](const HeldBack& e) { return e.code == code; });
+  return true;
 }
 
 void EvdevDesktopInput::sendHeldBack() {
-  // In order for each button; a button still held keeps all of its own.
-  std::set<int> waiting;
-  for (std::size_t i = 0; i < heldBack_.size();) {
-    const HeldBack e = heldBack_[i];
-    if (waiting.count(e.code) == 0 && sendButton(e.code, e.press) != Sent::heldBack) {
-      heldBack_.erase(heldBack_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (const ButtonIndex button : heldBack_.due(hands())) {
+    const int code = kButtonCodes[button];
+    awaitPressTurn(code);
+    // The wait read the devices: the user may have pressed it again.
+    if (handOn(button).blocks) continue;
+    if (sendButton(code, true) && sendButton(code, false)) {
+      heldBack_.sentLater(button);
     } else {
-      waiting.insert(e.code);
-      ++i;
+      heldBack_.drop(button);
     }
   }
+}
+
+void EvdevDesktopInput::dropHeldBackClick(std::size_t buttonIndex) {
+  heldBack_.drop(static_cast<ButtonIndex>(buttonIndex));
 }
 
 bool EvdevDesktopInput::Sleep(std::int32_t milliseconds) {

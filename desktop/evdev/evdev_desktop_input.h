@@ -10,10 +10,11 @@
 // while the engine sleeps, the devices are still read and a grabbed mouse
 // is still passed on.
 //
-// Compositors pass a button on only while no other device holds it, so a
-// click of ours of a button a user's mouse holds (one not grabbed: the
-// auto-click that a latching press sets off) is held back, in order, until
-// that mouse lets go.
+// Compositors pass a button on only while no other device holds it, so an
+// auto-click of a button a user's mouse holds (one not grabbed: the one that
+// a latching press sets off) waits until that mouse lets go (see
+// HeldBackClicks). A press of ours that waited for the pace goes only if the
+// user's hand still wants it.
 #pragma once
 
 #include <functional>
@@ -31,6 +32,7 @@
 #include "desktop/evdev/user_input_state.h"
 #include "desktop/evdev/virtual_device.h"
 #include "desktop/evdev/wake_timer.h"
+#include "desktop/held_back_clicks.h"
 #include "desktop/posix/desktop_backend.h"
 
 namespace pressomat::evdev {
@@ -66,6 +68,8 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   void onInput(std::function<void()> listener) override { onInput_ = std::move(listener); }
   void setClickWhileHeldButtons(const std::vector<int>& logicalButtons) override;
   void letGoOfEverything() override;
+  HeldBackTally takeHeldBackTally() override { return heldBack_.take(); }
+  void dropHeldBackClick(std::size_t buttonIndex) override;
 
  private:
   void deviceOpened(const InputDevice& device) override;
@@ -94,12 +98,13 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   int outputFor(int code, bool press) const;
   // The output a press of `code` goes through, once the pace lets it.
   int awaitPressTurn(int code);
-  enum class Sent { sent, failed, heldBack };
-  // One button event of ours, now unless a user's mouse holds the button.
-  Sent sendButton(int code, bool press);
-  // Sends what was held back of the buttons no user's mouse holds now.
+  // The user's hand on a button, as the events read so far tell.
+  HeldBackClicks::Hand handOn(ButtonIndex button) const;
+  HeldBackClicks::Hands hands() const;
+  // One button event of ours, now.
+  bool sendButton(int code, bool press);
+  // Sends the waiting clicks of the buttons no user's mouse holds now.
   void sendHeldBack();
-  bool holdsBack(int code) const;
 
   std::unique_ptr<VirtualDeviceMaker> maker_;
   std::unique_ptr<VirtualDevice> mouse_;
@@ -111,11 +116,7 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   TouchSlots touches_;
   std::ostream& report_;
   RefusalWatch refusals_;
-  struct HeldBack {
-    int code;
-    bool press;
-  };
-  std::vector<HeldBack> heldBack_;
+  HeldBackClicks heldBack_;
   // The copy our last release of a button went through, until our press.
   std::map<int, int> reClickOutput_;
   WakeTimer wake_;

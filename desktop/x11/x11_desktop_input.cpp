@@ -191,12 +191,15 @@ void X11DesktopInput::processEvents() {
   // Here too, not only in a key query: while Timer1 rests no query comes,
   // and a press of ours the user no longer backs must still be let go.
   settle();
+  // A click that waited for the user's release goes with it, not at the
+  // next tick.
+  injector_.flush();
   if (onInput_) onInput_();
 }
 
 void X11DesktopInput::letGoOfEverything() {
-  // Nothing of ours is down for what was held back: it is dropped.
-  heldBack_.clear();
+  // Nothing of ours is down for what waits: it is dropped.
+  heldBack_.dropAll();
   grabs_.end();
   XSync(display_, False);
 }
@@ -227,40 +230,37 @@ bool X11DesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std::
   // The event acts where the pointer is; dx and dy never move it.
   const std::optional<ButtonEvent> event = buttonEventOf(flags);
   if (!event) return false;
-  const int logicalButton = logicalButtonOf(event->button);
-  if (mustWait(logicalButton, event->press)) {
-    heldBack_.push_back({logicalButton, event->press});
-    return true;
+  switch (heldBack_.ours(event->button, event->press, handOn(event->button))) {
+    case HeldBackClicks::Verdict::send:
+      return sendButton(logicalButtonOf(event->button), event->press);
+    case HeldBackClicks::Verdict::wait: return true;
+    case HeldBackClicks::Verdict::drop: return true;
   }
-  if (!event->press && state_.userHolds(logicalButton)) {
-    reClicking_[static_cast<std::size_t>(logicalButton - 1)] = true;
-  }
-  return sendButton(logicalButton, event->press);
+  return false;
 }
 
-bool X11DesktopInput::mustWait(int logicalButton, bool press) const {
-  const bool waitsAlready = std::any_of(heldBack_.begin(), heldBack_.end(), [&](const HeldBack& e) {
-    return e.logicalButton == logicalButton;
-  });
-  if (waitsAlready) return true;
-  return press && state_.userHolds(logicalButton) &&
-         !reClicking_[static_cast<std::size_t>(logicalButton - 1)] && !grabs_.passingMouseOn();
+HeldBackClicks::Hand X11DesktopInput::handOn(ButtonIndex button) const {
+  const bool holds = state_.userHolds(logicalButtonOf(button));
+  // A grabbed mouse is passed on through XTest, as our clicks are: the
+  // server sees one device hold the button, and ours pass.
+  return {holds, holds && !grabs_.passingMouseOn()};
 }
 
 void X11DesktopInput::sendHeldBack() {
-  // In order for each button; a button still held keeps all of its own.
-  std::vector<HeldBack> stillHeld;
-  for (const HeldBack& e : heldBack_) {
-    if (state_.userHolds(e.logicalButton)) {
-      stillHeld.push_back(e);
+  HeldBackClicks::Hands hands;
+  for (std::size_t i = 0; i < hands.size(); ++i) hands[i] = handOn(static_cast<ButtonIndex>(i));
+  for (const ButtonIndex button : heldBack_.due(hands)) {
+    const int logical = logicalButtonOf(button);
+    if (sendButton(logical, true) && sendButton(logical, false)) {
+      heldBack_.sentLater(button);
     } else {
-      sendButton(e.logicalButton, e.press);
+      heldBack_.drop(button);
     }
   }
-  heldBack_ = std::move(stillHeld);
-  for (int button = 1; button <= 3; ++button) {
-    if (!state_.userHolds(button)) reClicking_[static_cast<std::size_t>(button - 1)] = false;
-  }
+}
+
+void X11DesktopInput::dropHeldBackClick(std::size_t buttonIndex) {
+  heldBack_.drop(static_cast<ButtonIndex>(buttonIndex));
 }
 
 bool X11DesktopInput::Sleep(std::int32_t milliseconds) {

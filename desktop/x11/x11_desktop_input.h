@@ -12,11 +12,10 @@
 // of them on a real mouse grabs that mouse (see X11GrabRunner), so that
 // our re-clicks reach the window under the pointer.
 //
-// The server passes a button on only while no other device holds it, so a
-// click of ours that begins while the user holds its button on a mouse not
-// grabbed (the auto-click that a latching press sets off) is held back, in
-// order, until the user lets go. A re-click of a held button (our release,
-// then our press) goes out at once, as ever.
+// The server passes a button on only while no other device holds it, so an
+// auto-click of a button the user holds on a mouse not grabbed (the one that
+// a latching press sets off) waits until the user lets go (see
+// HeldBackClicks).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -28,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/held_back_clicks.h"
 #include "desktop/posix/desktop_backend.h"
 #include "desktop/x11/input_state.h"
 #include "desktop/x11/pointer_position.h"
@@ -53,6 +53,8 @@ class X11DesktopInput final : public DesktopBackend {
                    std::uintptr_t extraInfo) override;
   bool Sleep(std::int32_t milliseconds) override;
   bool ShellExecuteA(const std::string& file, std::int32_t showCommand) override;
+  HeldBackTally takeHeldBackTally() override { return heldBack_.take(); }
+  void dropHeldBackClick(std::size_t buttonIndex) override;
 
   int eventDescriptor() const override;
   void processEvents() override;
@@ -89,9 +91,9 @@ class X11DesktopInput final : public DesktopBackend {
   // a button of ours that the user no longer holds.
   void settle();
   bool sendButton(int logicalButton, bool press);
-  // Whether a button event of ours must wait for the user to let go.
-  bool mustWait(int logicalButton, bool press) const;
-  // Sends what was held back of the buttons the user no longer holds.
+  // The user's hand on a button, as the events read so far tell.
+  HeldBackClicks::Hand handOn(ButtonIndex button) const;
+  // Sends the waiting clicks of the buttons the user no longer holds.
   void sendHeldBack();
 
   Display* display_;
@@ -101,14 +103,7 @@ class X11DesktopInput final : public DesktopBackend {
   X11GrabRunner grabs_;
   std::function<void()> onInput_;
   PointerPosition pointer_;
-  struct HeldBack {
-    int logicalButton;
-    bool press;
-  };
-  std::vector<HeldBack> heldBack_;
-  // Per logical button (index 0 left): we released it while the user held
-  // it, so our press that follows is a re-click's.
-  std::array<bool, 3> reClicking_{};
+  HeldBackClicks heldBack_;
   // Whether this tick's queries have read the connection.
   bool readThisTick_ = false;
 };

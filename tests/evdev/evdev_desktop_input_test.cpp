@@ -226,7 +226,7 @@ TEST_F(EvdevDesktopInputTest, HoldModePassesTheGrabbedMouseThroughACopyThatTakes
   EXPECT_EQ(log_->destroyed, (std::vector<std::string>{kCopyOfMouse}));
 }
 
-TEST_F(EvdevDesktopInputTest, AReClicksPressGoesWhereItsReleaseWentWhenTheUserLetGoMeanwhile) {
+TEST_F(EvdevDesktopInputTest, AReClicksPressIsNotSentWhenTheUserLetGoWhileItWaitedForThePace) {
   testbed_.add("mouse", "mouse-at-rest");
   const auto desktop = start();
   desktop->setClickWhileHeldButtons({1});
@@ -241,9 +241,8 @@ TEST_F(EvdevDesktopInputTest, AReClicksPressGoesWhereItsReleaseWentWhenTheUserLe
   EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
   EXPECT_EQ(desktop->GetAsyncKeyState(vk::kLButton), key_state::kUp);
 
-  EXPECT_EQ(log_->keys(kCopyOfMouse),
-            (Keys{{BTN_LEFT, 1}, {BTN_LEFT, 0}, {BTN_LEFT, 1}, {BTN_LEFT, 0}}))
-      << "the user's press, our re-click, and its end once the user let go";
+  EXPECT_EQ(log_->keys(kCopyOfMouse), (Keys{{BTN_LEFT, 1}, {BTN_LEFT, 0}}))
+      << "the user's press and our release: no press of ours after the user's release";
   EXPECT_EQ(log_->keys("virtual mouse"), Keys{});
 }
 
@@ -381,10 +380,11 @@ TEST_F(EvdevDesktopInputTest, AMouseIsGrabbedAsSoonAsItsCopyIsTakenInWithoutWait
   EXPECT_EQ(log_->keys("virtual mouse"), Keys{});
 }
 
-TEST_F(EvdevDesktopInputTest, AClickOfAButtonTheUsersMouseHoldsWaitsUntilItLetsGo) {
+TEST_F(EvdevDesktopInputTest, OneClickOfAButtonTheUsersMouseHoldsWaitsUntilItLetsGo) {
   // The compositor passes a press on only when no device holds the button:
   // the auto-click that the user's latching press sets off would be lost
-  // while that press is still down.
+  // while that press is still down. The clicks of a long hold are not
+  // stored up.
   testbed_.add("mouse", "mouse-at-rest");
   const auto desktop = start();
   testbed_.send("mouse", keyFrame(BTN_LEFT, 1));
@@ -402,13 +402,12 @@ TEST_F(EvdevDesktopInputTest, AClickOfAButtonTheUsersMouseHoldsWaitsUntilItLetsG
   testbed_.send("mouse", keyFrame(BTN_LEFT, 0));
   EXPECT_TRUE(readUntil(*desktop,
                         [&] { return desktop->GetAsyncKeyState(vk::kLButton) == key_state::kUp; }));
-  EXPECT_EQ(log_->keys("virtual mouse"), (Keys{{BTN_RIGHT, 1},
-                                               {BTN_RIGHT, 0},
-                                               {BTN_LEFT, 1},
-                                               {BTN_LEFT, 0},
-                                               {BTN_LEFT, 1},
-                                               {BTN_LEFT, 0}}))
-      << "both clicks once the user let go";
+  EXPECT_EQ(log_->keys("virtual mouse"),
+            (Keys{{BTN_RIGHT, 1}, {BTN_RIGHT, 0}, {BTN_LEFT, 1}, {BTN_LEFT, 0}}))
+      << "one click once the user let go";
+  const HeldBackTally tally = desktop->takeHeldBackTally();
+  EXPECT_EQ(tally.notSent, (std::array<int, 3>{2, 0, 0}));
+  EXPECT_EQ(tally.sentLater, (std::array<int, 3>{1, 0, 0}));
 }
 
 TEST_F(EvdevDesktopInputTest, ADevicePluggedInThatStaysClosedToUsIsReportedOnce) {

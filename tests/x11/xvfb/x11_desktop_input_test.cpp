@@ -137,10 +137,10 @@ TEST(X11DesktopInput, TheGrabbedMouseIsRelayedWhileTheDoubleClickPauseSleeps) {
   hand.release(HandKey::leftButton);
 }
 
-TEST(X11DesktopInput, AClickOfAButtonTheUsersMouseHoldsComesWhenItLetsGo) {
+TEST(X11DesktopInput, OneClickOfAButtonTheUsersMouseHoldsComesWhenItLetsGo) {
   // The server passes a press on only while no device holds the button: the
   // auto-click that the user's latching press sets off would be swallowed
-  // while that press is down.
+  // while that press is down. The clicks of a long hold are not stored up.
   X11Hand hand;
   x11::X11DesktopInput& desktop = hand.desktop();
   hand.watchLeftClicks();
@@ -160,7 +160,10 @@ TEST(X11DesktopInput, AClickOfAButtonTheUsersMouseHoldsComesWhenItLetsGo) {
   EXPECT_EQ(queryUntil(desktop, vk::kLButton, key_state::kUp), key_state::kUp);
   desktop.sendQueued();
   hand.settle();
-  EXPECT_EQ(hand.leftClicksSeen(), "UDUDU") << "the user's release, then both clicks";
+  EXPECT_EQ(hand.leftClicksSeen(), "UDU") << "the user's release, then one click";
+  const HeldBackTally tally = desktop.takeHeldBackTally();
+  EXPECT_EQ(tally.notSent, (std::array<int, 3>{2, 0, 0}));
+  EXPECT_EQ(tally.sentLater, (std::array<int, 3>{1, 0, 0}));
   EXPECT_FALSE(hand.pointerShowsDown(1));
 }
 
