@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/e2e/linux/program_fixture.h"
+#include "tests/support/bell_watch.h"
 #include "tests/support/control_place.h"
 
 namespace pressomat::e2e {
@@ -56,10 +57,10 @@ std::vector<std::string> asAnotherUserIfRoot(const fs::path& home) {
   return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
 }
 
-// Closes the program's window and answers the message box the close brings
-// up, if any; returns whether one came up.
-bool closeAndAnswer(XTestClient& client, Window window, ChildProcess& program) {
-  client.closeWindow(window);
+// The message box that tells of a failed save, once it shows over the
+// program's closed `window`; nullopt when none came before the program ended
+// or 15 s passed.
+std::optional<Window> waitForMessageBox(XTestClient& client, Window window, ChildProcess& program) {
   std::optional<Window> box;
   eventually(
       [&] {
@@ -69,6 +70,14 @@ bool closeAndAnswer(XTestClient& client, Window window, ChildProcess& program) {
         return box.has_value() || !program.running();
       },
       15s);
+  return box;
+}
+
+// Closes the program's window and answers the message box the close brings
+// up, if any; returns whether one came up.
+bool closeAndAnswer(XTestClient& client, Window window, ChildProcess& program) {
+  client.closeWindow(window);
+  const std::optional<Window> box = waitForMessageBox(client, window, program);
   if (box) client.closeWindow(*box);
   return box.has_value();
 }
@@ -270,6 +279,32 @@ TEST_F(Robustness, ASaveAtASignalThatCannotBeMadeIsToldOnStandardErrorOnly) {
   ASSERT_EQ(lines.size(), 1u) << readFile(errors);
   EXPECT_TRUE(lines[0].starts_with("pressomat: ")) << lines[0];
   EXPECT_NE(lines[0].find("Is a directory"), std::string::npos) << lines[0];
+}
+
+TEST_F(Robustness, BehindTheUnsavedChoicesMessageNothingClicksOrToggles) {
+  // A latched left button clicks every 100 ms; then a folder takes the
+  // file's place, so the save at the close fails and the message shows.
+  const Window window = startClicking(settingsText({"1", "0", "0", "0", "100", "2"}));
+  ASSERT_TRUE(latchButton(1)) << "the latched button clicks";
+  fs::remove(settingsFile());
+  fs::create_directories(settingsFile() / "inside");
+  // FLTK puts the message under the pointer: away from the recorder, so
+  // that the clicks, if any came, would reach the recorder and not the box.
+  xdotool({"mousemove", std::to_string(XvfbServer::kWidth - 20),
+           std::to_string(XvfbServer::kHeight - 20)});
+  client_->closeWindow(window);
+  const std::optional<Window> box = waitForMessageBox(*client_, window, *programs_.back());
+  ASSERT_TRUE(box) << "the message shows";
+
+  pointAtRecorder();
+  BellWatch bells(xvfb_->display());
+  const auto behind = recordPresses(1s);
+  EXPECT_TRUE(behind.empty()) << behind.size() << " clicks of the latched button in 1 s";
+  tapKey("Scroll_Lock");
+  EXPECT_EQ(bells.waitForCount(1, 500ms), 0) << "Scroll Lock toggles nothing";
+  EXPECT_TRUE(client_->isViewable(*box)) << "the message waits for the user";
+  client_->closeWindow(*box);
+  EXPECT_EQ(programs_.back()->waitFor(15s), 0);
 }
 
 // The program's windows on the screen.
