@@ -197,8 +197,14 @@ TEST_F(Robustness, ASaveThatCannotBeMadeIsToldAndKeepsTheOldFile) {
     std::function<Environment(const fs::path& home)> prepare;
     const char* reason;  // in the line on standard error
     bool onlyAsRoot;     // played as nobody, whose home is not ours to write
+    // Done while the window shows, before it is closed.
+    std::function<void(const fs::path& home)> whileRunning = {};
   };
   const fs::path configFile = fs::path("config") / "pressomat" / "settings.ini";
+  // More than the program reads, with a section of someone else's that the
+  // save must not drop.
+  std::string big = "[Other]\nKeep=yes\n\n" + old;
+  while (big.size() <= (1u << 20)) big += "; padding padding padding padding\n";
   const Case cases[] = {
       {"settings.ini is a folder",
        [&](const fs::path& home) {
@@ -226,6 +232,21 @@ TEST_F(Robustness, ASaveThatCannotBeMadeIsToldAndKeepsTheOldFile) {
          return Environment{{"HOME", ""}, {"XDG_CONFIG_HOME", ""}};
        },
        "/.config/pressomat", true},
+      {"settings.ini is over 1 MiB",
+       [&](const fs::path& home) {
+         fs::create_directories((home / configFile).parent_path());
+         writeFile(home / configFile, big);
+         return Environment{};
+       },
+       "File too large", false},
+      {"settings.ini is unreadable at the save",
+       [&](const fs::path& home) {
+         fs::create_directories((home / configFile).parent_path());
+         writeFile(home / configFile, old);
+         return Environment{};
+       },
+       "Permission denied", false,
+       [&](const fs::path& home) { chmod((home / configFile).c_str(), 0200); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -244,15 +265,17 @@ TEST_F(Robustness, ASaveThatCannotBeMadeIsToldAndKeepsTheOldFile) {
     const auto window = client_->waitForWindowOfClass(kProgramClass, 15s);
     ASSERT_TRUE(window) << "the program's window did not show";
     clickControl(*window, "chkButton(0)");
+    if (c.whileRunning) c.whileRunning(home_);
     EXPECT_TRUE(closeAndAnswer(*client_, *window, *programs_.back())) << "a message box";
     EXPECT_EQ(programs_.back()->waitFor(15s), 0);
+    if (fs::is_regular_file(settingsFile())) chmod(settingsFile().c_str(), 0600);
 
     const auto lines = linesOf(errors);
     ASSERT_EQ(lines.size(), 1u) << readFile(errors);
     EXPECT_TRUE(lines[0].starts_with("pressomat: ")) << lines[0];
     EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
     if (fs::is_regular_file(settingsFile())) {
-      EXPECT_EQ(readFile(settingsFile()), before) << "the old file stays";
+      EXPECT_EQ(readFile(settingsFile()), before) << "the old file stays, byte for byte";
     }
     if (fs::is_directory(settingsFile())) {
       EXPECT_EQ(filesIn(settingsFile()), std::vector<std::string>{"inside"});
