@@ -147,7 +147,15 @@ int main(int argc, char** argv) {
     fl_alert("%s", started.accessProblem.c_str());
   }
   const int status = Fl::run();
-  // The window was closed by hand: the user is there to be told.
+  // The window was closed by hand. The message below runs an event loop of
+  // its own, so first everything that would act in it stops: no tick clicks
+  // or toggles, no desktop event or later start is heeded, nothing of ours
+  // stays grabbed or pressed.
+  timer1.stop();
+  pump.watch(false);
+  platform.onInstanceCommand({});
+  desktop->letGoOfEverything();
+  // The user is there to be told.
   if (const auto message = save()) {
     fl_message_title("Pressomat!");
     fl_alert("%s", message->c_str());
