@@ -2,6 +2,16 @@
 
 namespace pressomat::evdev {
 
+ButtonDebounce::Clock::time_point ButtonDebounce::stampedAt(
+    std::chrono::system_clock::time_point stamp, std::chrono::system_clock::time_point wallNow,
+    Clock::time_point now) {
+  // Read within a second, or the events of a busy moment would not keep
+  // their times apart.
+  const auto age = wallNow - stamp;
+  if (age < decltype(age)::zero() || age > std::chrono::seconds(1)) return now;
+  return now - std::chrono::duration_cast<Clock::duration>(age);
+}
+
 ButtonDebounce::Keys ButtonDebounce::event(int code, bool press, Clock::time_point at) {
   Keys out;
   advance(at, out);

@@ -39,6 +39,13 @@ class ButtonDebounce {
   };
   using Keys = std::vector<Key>;
 
+  // When the kernel stamped an event, on this clock: its stamps are the
+  // wall clock's. One that does not fit (a stamp made up, or the wall clock
+  // set meanwhile) counts as made `now`.
+  static Clock::time_point stampedAt(std::chrono::system_clock::time_point stamp,
+                                     std::chrono::system_clock::time_point wallNow,
+                                     Clock::time_point now);
+
   // A press or release the mouse made at `at`: what goes on now, in order.
   Keys event(int code, bool press, Clock::time_point at);
   // What goes on by `now`.

@@ -148,5 +148,26 @@ TEST(ButtonDebounce, AnEventLateToBeTakenEndsTheWindowsItOutlived) {
   EXPECT_EQ(debounce.event(L, true, at(40)), (ButtonDebounce::Keys{{L, false}, {L, true}}));
 }
 
+TEST(ButtonDebounce, AnEventCountsFromTheKernelsStampWhenItFits) {
+  using Wall = std::chrono::system_clock;
+  const Wall::time_point wallNow{std::chrono::seconds(1'700'000'000)};
+  struct Case {
+    const char* name;
+    int stampAgeMs;
+    int atMs;  // before now
+  } cases[] = {
+      {"read at once", 0, 0},
+      {"read 30 ms late", 30, 30},
+      {"read almost a second late", 999, 999},
+      {"a stamp over a second old: a made-up one, or the clock set", 1500, 0},
+      {"a stamp from the future: the clock set back", -5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ButtonDebounce::stampedAt(wallNow - milliseconds(c.stampAgeMs), wallNow, kStart),
+              kStart - milliseconds(c.atMs));
+  }
+}
+
 }  // namespace
 }  // namespace pressomat::evdev
