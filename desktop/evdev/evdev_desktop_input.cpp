@@ -26,6 +26,14 @@ std::set<int> keysHeld(const libevdev* device) {
   return held;
 }
 
+// When the kernel stamped an event: by the wall clock, unless asked otherwise.
+std::chrono::system_clock::time_point stampOf(const input_event& event) {
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(event.input_event_sec) +
+          std::chrono::microseconds(event.input_event_usec)));
+}
+
 }  // namespace
 
 EvdevDesktopInput::EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
@@ -71,19 +79,19 @@ void EvdevDesktopInput::deviceEvent(const InputDevice& device, const input_event
     if (plan_.grabbed(device.id)) passOn(device.id, event.type, event.code, event.value);
     return;
   }
-  if (!debounces(device, event)) {
+  if (debounces(device, event)) {
+    debounceAndPassOn(device.id, event);
+  } else {
     passOnKey(device.id, event.code, event.value, false);
-    return;
   }
-  ButtonDebounce& debounce = debounced_[device.id];
+}
+
+void EvdevDesktopInput::debounceAndPassOn(int device, const input_event& event) {
+  ButtonDebounce& debounce = debounced_[device];
   const auto now = ButtonDebounce::Clock::now();
-  const auto stamp = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(
-          std::chrono::seconds(event.input_event_sec) +
-          std::chrono::microseconds(event.input_event_usec)));
-  const auto at = ButtonDebounce::stampedAt(stamp, std::chrono::system_clock::now(), now);
+  const auto at = ButtonDebounce::stampedAt(stampOf(event), std::chrono::system_clock::now(), now);
   for (const ButtonDebounce::Key& key : debounce.event(event.code, event.value != 0, at)) {
-    passOnKey(device.id, key.code, key.press ? 1 : 0, false);
+    passOnKey(device, key.code, key.press ? 1 : 0, false);
   }
   if (const auto due = debounce.nextDue()) {
     wake_.wakeWithin(std::chrono::ceil<std::chrono::milliseconds>(*due - now));

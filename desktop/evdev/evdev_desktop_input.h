@@ -84,6 +84,7 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
 
   // Whether a key event of `device` goes through its debouncer.
   bool debounces(const InputDevice& device, const input_event& event) const;
+  void debounceAndPassOn(int device, const input_event& event);
   // A key event of a mouse: the hold plan takes it in and says whether its
   // copy passes it on. With `ownFrame`, it is not part of the frame being
   // read (the debouncer held it back) and ends one of its own.
