@@ -24,6 +24,7 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 constexpr DWORD kWindowExStyle = 0;
 constexpr UINT kTickMessage = WM_APP + 1;
 constexpr UINT kUserInputMessage = WM_APP + 2;
+constexpr UINT kNoticeMessage = WM_APP + 4;
 
 RECT designClientRect(unsigned dpi) {
   return RECT{0, 0, twipsToPixels(layout::kClientWidth, dpi),
@@ -104,6 +105,11 @@ std::function<void()> MainWindowView::userInputNotice() const {
   return [window = window_] { PostMessageW(window, kUserInputMessage, 0, 0); };
 }
 
+void MainWindowView::tellUser(std::string text) {
+  notices_.push_back(std::move(text));
+  PostMessageW(window_, kNoticeMessage, 0, 0);
+}
+
 int MainWindowView::runMessageLoop() {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -159,6 +165,7 @@ LRESULT MainWindowView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUserInputMessage:
       if (timer_) timer_->inputArrived();
       return 0;
+    case kNoticeMessage: onNotice(); return 0;
     case WM_INPUT:
       onRawInput(wParam, reinterpret_cast<HRAWINPUT>(lParam));
       return DefWindowProcW(window_, message, wParam, lParam);  // frees the input
@@ -335,6 +342,16 @@ void MainWindowView::onDpiChanged(unsigned dpi, const RECT& suggested) {
   applyDpi(dpi);
   fitToDesignClientArea(&suggested);
   InvalidateRect(window_, nullptr, TRUE);
+}
+
+void MainWindowView::onNotice() {
+  if (notices_.empty()) return;
+  const std::string text = std::move(notices_.front());
+  notices_.pop_front();
+  std::fputs(diagnosticLines(text).c_str(), stderr);
+  // Owned by no window: the window is mostly minimised, and a box it owns
+  // would be hidden with it.
+  MessageBoxW(nullptr, widen(text).c_str(), L"Pressomat!", MB_OK | MB_ICONWARNING);
 }
 
 void MainWindowView::onEndSession(bool ending) {

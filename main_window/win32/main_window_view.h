@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ class MainWindowView final {
   // Tells Timer1 of a user's button event from any thread (the button
   // watch's hook); valid once the window is created.
   std::function<void()> userInputNotice() const;
+  // Shows `text` in a message box (and on standard error) once the window's
+  // thread is between messages, never inside a tick.
+  void tellUser(std::string text);
 
  private:
   bool takeOptionArrow(const MSG& message);
@@ -61,6 +65,7 @@ class MainWindowView final {
   void onSetFocus();
   void restoreFocus();
   void onDpiChanged(unsigned dpi, const RECT& suggested);
+  void onNotice();
   void onEndSession(bool ending);
   void onClose();
   // Runs the unload step; what the user must be told if the choices were
@@ -83,6 +88,7 @@ class MainWindowView final {
   std::unique_ptr<Timer1> timer_;
   // A later start's request to start or pause (pressomat.exe /toggle).
   UINT toggleRequest_ = 0;
+  std::deque<std::string> notices_;
 };
 
 }  // namespace pressomat::win32

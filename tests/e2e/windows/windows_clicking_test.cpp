@@ -145,6 +145,29 @@ TEST_P(ClickWhileDown, HoldingGivesReleasePressPairsAndTheButtonEndsUp) {
   EXPECT_EQ(session.leftButtonDown(), std::optional<bool>(false));
 }
 
+// The button is held before the program starts in this mode, as when a
+// saved mode starts it, or Scroll Lock or /toggle while the user holds a
+// button: it is re-clicked without a new press.
+TEST(WindowsProgram, AButtonHeldBeforeClickWhileDownStartsIsReClicked) {
+  WineSession session;
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "1"}});
+  session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
+  pointAtTarget(session);
+  session.xdotool({"mousedown", "1"});
+  // Once the recorder has it, so has the session's key state.
+  ASSERT_EQ(waitForEvents(session, 1), 1u) << "the press did not reach the recorder";
+  session.startProgram();
+  const bool started = isStarted(session.waitForWindow(isStarted));
+  const std::size_t reClicked = started ? waitForEvents(session, 5) : 0;
+  session.xdotool({"mouseup", "1"});
+  ASSERT_TRUE(started) << "it did not start minimised";
+  EXPECT_GE(reClicked, 5u) << "the held button was not re-clicked: "
+                           << describe(session.recorderEvents());
+  session.settledRecorderEvents();
+  expectReClicksOfOneHold(session.recorderStream());
+  EXPECT_EQ(session.leftButtonDown(), std::optional<bool>(false));
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutDoubleClick, ClickWhileDown, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {
                            return param.param ? std::string("Doubled") : std::string("Single");
