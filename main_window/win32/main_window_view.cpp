@@ -7,7 +7,6 @@
 #include "main_window/win32/dpi.h"
 #include "main_window/win32/raw_input.h"
 #include "main_window/win32/resource_ids.h"
-#include "main_window/win32/toggle_request.h"
 #include "main_window/win32/window_class.h"
 
 #ifndef WM_DPICHANGED
@@ -24,6 +23,7 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 constexpr DWORD kWindowExStyle = 0;
 constexpr UINT kTickMessage = WM_APP + 1;
 constexpr UINT kUserInputMessage = WM_APP + 2;
+constexpr UINT kToggleMessage = WM_APP + 3;
 constexpr UINT kNoticeMessage = WM_APP + 4;
 
 RECT designClientRect(unsigned dpi) {
@@ -52,6 +52,7 @@ MainWindowView::MainWindowView(HINSTANCE instance, formAutoClick& form)
       painter_(gdi_) {}
 
 MainWindowView::~MainWindowView() {
+  toggles_.reset();
   timer_.reset();
   model_.removeObserver(&mirror_);
   if (window_ != nullptr) DestroyWindow(window_);
@@ -94,11 +95,7 @@ void MainWindowView::show() {
   }
   UpdateWindow(window_);
   timer_ = std::make_unique<Timer1>(window_, kTickMessage, form_);
-  toggleRequest_ = toggleRequestMessage();
-  // A shortcut's /toggle reaches an instance the user runs as administrator
-  // (to click into such programs) too: it comes from the same session.
-  if (toggleRequest_ != 0)
-    ChangeWindowMessageFilterEx(window_, toggleRequest_, MSGFLT_ALLOW, nullptr);
+  toggles_ = std::make_unique<ToggleListener>(window_, kToggleMessage);
 }
 
 std::function<void()> MainWindowView::userInputNotice() const {
@@ -154,10 +151,6 @@ LRESULT CALLBACK MainWindowView::windowProc(HWND window, UINT message, WPARAM wP
 }
 
 LRESULT MainWindowView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == toggleRequest_ && toggleRequest_ != 0) {
-    if (timer_) timer_->requestToggle();
-    return 0;
-  }
   switch (message) {
     case kTickMessage:
       if (timer_) timer_->tickArrived();
@@ -165,6 +158,7 @@ LRESULT MainWindowView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUserInputMessage:
       if (timer_) timer_->inputArrived();
       return 0;
+    case kToggleMessage: onToggleRequest(); return 0;
     case kNoticeMessage: onNotice(); return 0;
     case WM_INPUT:
       onRawInput(wParam, reinterpret_cast<HRAWINPUT>(lParam));
@@ -344,6 +338,13 @@ void MainWindowView::onDpiChanged(unsigned dpi, const RECT& suggested) {
   InvalidateRect(window_, nullptr, TRUE);
 }
 
+void MainWindowView::onToggleRequest() {
+  // Only a request the listener passed on is answered as taken.
+  if (!timer_ || !toggles_) return;
+  timer_->requestToggle();
+  toggles_->taken();
+}
+
 void MainWindowView::onNotice() {
   if (notices_.empty()) return;
   const std::string text = std::move(notices_.front());
@@ -378,6 +379,7 @@ std::optional<std::string> MainWindowView::saveChoices() {
 }
 
 void MainWindowView::onDestroy() {
+  toggles_.reset();
   timer_.reset();
   model_.removeObserver(&mirror_);
   mirror_.setWindow(nullptr);

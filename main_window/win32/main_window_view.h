@@ -19,6 +19,7 @@
 #include "main_window/win32/gdi_resources.h"
 #include "main_window/win32/layout_painter.h"
 #include "main_window/win32/timer1.h"
+#include "main_window/win32/toggle_listener.h"
 #include "main_window/window_model.h"
 
 namespace pressomat::win32 {
@@ -33,8 +34,8 @@ class MainWindowView final {
   // Creates the window hidden, with every control at its design value, and
   // starts mirroring the model. False when the window cannot be made.
   bool create();
-  // Shows the window as the load step left it (normal or minimised) and
-  // starts Timer1.
+  // Shows the window as the load step left it (normal or minimised),
+  // starts Timer1 and listens for a later start's /toggle.
   void show();
   // Runs until the window is closed; returns the program's exit code.
   int runMessageLoop();
@@ -65,6 +66,7 @@ class MainWindowView final {
   void onSetFocus();
   void restoreFocus();
   void onDpiChanged(unsigned dpi, const RECT& suggested);
+  void onToggleRequest();
   void onNotice();
   void onEndSession(bool ending);
   void onClose();
@@ -86,8 +88,8 @@ class MainWindowView final {
   GdiResources gdi_;
   LayoutPainter painter_;
   std::unique_ptr<Timer1> timer_;
-  // A later start's request to start or pause (pressomat.exe /toggle).
-  UINT toggleRequest_ = 0;
+  // A later start's requests to start or pause (pressomat.exe /toggle).
+  std::unique_ptr<ToggleListener> toggles_;
   std::deque<std::string> notices_;
 };
 

@@ -10,6 +10,8 @@
 //                               closes it
 //   win32_probe volatile-key    makes the program's registry key volatile,
 //                               so no lasting value can be written under it
+//   win32_probe stand-in-window a window of the program's class that is no
+//                               running program's, until it is ended
 //   win32_probe focus-window    gives the keyboard focus to the main window
 //                               itself, as a program sharing its input may
 // Prints key=value lines on standard output.
@@ -185,6 +187,24 @@ int volatileKey() {
   return 0;
 }
 
+// As a later start's own window is before it learns that another instance
+// runs: hidden, of the program's class, and taking no request.
+int standInWindow() {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = kMainClass;
+  if (RegisterClassW(&windowClass) == 0) return 1;
+  if (CreateWindowExW(0, kMainClass, L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                      windowClass.hInstance, nullptr) == nullptr)
+    return 1;
+  std::printf("window=made\n");
+  std::fflush(stdout);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -224,6 +244,7 @@ int main() {
     result = main != nullptr && PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
   }
   if (command == L"message-box") result = messageBox();
+  if (command == L"stand-in-window") result = standInWindow();
   if (command == L"volatile-key") result = volatileKey();
   std::fflush(stdout);
   return result;
