@@ -50,6 +50,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         if (auto text = hookRefusal.refused(pressomat::win32::systemErrorText(*refused)))
           view.tellUser(std::move(*text));
       });
+  view.onLettingGo([&desktop] { desktop.watchUserButtons(false); });
 
   // Another instance ends the program inside the load step, before the
   // window was ever shown.

@@ -365,10 +365,18 @@ void MainWindowView::onEndSession(bool ending) {
 }
 
 void MainWindowView::onClose() {
-  if (const auto message = saveChoices()) {
-    MessageBoxW(window_, widen(*message).c_str(), L"Pressomat!", MB_OK | MB_ICONWARNING);
-  }
+  const auto message = saveChoices();
+  // The box below runs a message loop of its own: what went on in it would
+  // be clicks, toggles and beeps after the save, none of them kept.
+  stopActing();
+  if (message) MessageBoxW(window_, widen(*message).c_str(), L"Pressomat!", MB_OK | MB_ICONWARNING);
   DestroyWindow(window_);
+}
+
+void MainWindowView::stopActing() {
+  toggles_.reset();
+  timer_.reset();
+  if (letGo_) letGo_();
 }
 
 std::optional<std::string> MainWindowView::saveChoices() {
@@ -379,8 +387,7 @@ std::optional<std::string> MainWindowView::saveChoices() {
 }
 
 void MainWindowView::onDestroy() {
-  toggles_.reset();
-  timer_.reset();
+  stopActing();
   model_.removeObserver(&mirror_);
   mirror_.setWindow(nullptr);
   window_ = nullptr;

@@ -45,6 +45,10 @@ class MainWindowView final {
   // Shows `text` in a message box (and on standard error) once the window's
   // thread is between messages, never inside a tick.
   void tellUser(std::string text);
+  // Runs `letGo` when the window closes, once the choices are saved and
+  // before anything is shown: whatever the program holds on the desktop
+  // besides Timer1 (the button watch's hook) is let go of with it.
+  void onLettingGo(std::function<void()> letGo) { letGo_ = std::move(letGo); }
 
  private:
   bool takeOptionArrow(const MSG& message);
@@ -70,6 +74,9 @@ class MainWindowView final {
   void onNotice();
   void onEndSession(bool ending);
   void onClose();
+  // Stops Timer1 and the listener and lets go of the desktop: nothing
+  // clicks, toggles or beeps after the choices were saved.
+  void stopActing();
   // Runs the unload step; what the user must be told if the choices were
   // not kept, already written to standard error.
   std::optional<std::string> saveChoices();
@@ -91,6 +98,7 @@ class MainWindowView final {
   // A later start's requests to start or pause (pressomat.exe /toggle).
   std::unique_ptr<ToggleListener> toggles_;
   std::deque<std::string> notices_;
+  std::function<void()> letGo_;
 };
 
 }  // namespace pressomat::win32

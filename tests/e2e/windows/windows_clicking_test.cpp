@@ -245,5 +245,29 @@ TEST(WindowsMouseHook, ClickWhileButtonIsDownHasItOnlyWhileStarted) {
   EXPECT_EQ(session.leftButtonDown(), std::optional<bool>(false));
 }
 
+// The box that tells of unsaved choices comes after the save: the hook,
+// which makes every mouse event of the desktop wait for the program, is
+// gone by then.
+TEST(WindowsMouseHook, NoneIsLeftWhileTheUnsavedChoicesAreTold) {
+  WineSession session;
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "1"}});
+  session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
+  ChildProcess& program = session.startProgram("+hook");
+  ASSERT_TRUE(isStarted(session.waitForWindow(isStarted))) << "it did not start minimised";
+  pointAtTarget(session);
+  ASSERT_EQ(linesWith(session.programLog(), "SetWindowsHookEx WH_MOUSE_LL"), 1u);
+
+  ASSERT_TRUE(session.makeSettingsKeyVolatile());
+  ASSERT_TRUE(session.requestClose());
+  ASSERT_TRUE(waitForMessageBox(session, program)) << "no message box";
+  std::this_thread::sleep_for(300ms);
+  const std::size_t heardBeforeMoves = linesWith(session.programLog(), "WH_MOUSE_LL code");
+  moveAround(session);
+  EXPECT_EQ(linesWith(session.programLog(), "WH_MOUSE_LL code"), heardBeforeMoves)
+      << "mouse events still go through the hook while the message is open";
+  EXPECT_TRUE(session.answerMessageBox().has_value());
+  EXPECT_TRUE(program.waitFor(20s).has_value()) << "the program did not end after the box";
+}
+
 }  // namespace
 }  // namespace pressomat::e2e

@@ -8,8 +8,11 @@
 //   win32_probe restore         restores the main window from minimised
 //   win32_probe message-box     the text of the program's message box, and
 //                               closes it
-//   win32_probe volatile-key    makes the program's registry key volatile,
-//                               so no lasting value can be written under it
+//   win32_probe message-box-seen  whether the program's message box is open,
+//                               leaving it so
+//   win32_probe volatile-key    makes the program's registry key volatile
+//                               (anew, without what it held), so no lasting
+//                               value can be written under it
 //   win32_probe stand-in-window a window of the program's class that is no
 //                               running program's, until it is ended
 //   win32_probe focus-window    gives the keyboard focus to the main window
@@ -165,7 +168,7 @@ BOOL CALLBACK printStatic(HWND control, LPARAM) {
   return TRUE;
 }
 
-int messageBox() {
+int messageBox(bool answer) {
   HWND box = nullptr;
   EnumWindows(findMessageBox, reinterpret_cast<LPARAM>(&box));
   if (box == nullptr) {
@@ -174,11 +177,14 @@ int messageBox() {
   }
   std::printf("box=found\n");
   EnumChildWindows(box, printStatic, 0);
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  if (answer) PostMessageW(box, WM_COMMAND, IDOK, 0);
   return 0;
 }
 
 int volatileKey() {
+  // An existing key keeps its kind: it goes first, with what it held.
+  RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Pressomat!\\Settings");
+  RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Pressomat!");
   HKEY key = nullptr;
   const LSTATUS made = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Pressomat!", 0, nullptr,
                                        REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
@@ -243,7 +249,8 @@ int main() {
     HWND main = FindWindowW(kMainClass, nullptr);
     result = main != nullptr && PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
   }
-  if (command == L"message-box") result = messageBox();
+  if (command == L"message-box") result = messageBox(true);
+  if (command == L"message-box-seen") result = messageBox(false);
   if (command == L"stand-in-window") result = standInWindow();
   if (command == L"volatile-key") result = volatileKey();
   std::fflush(stdout);
