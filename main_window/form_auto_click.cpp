@@ -181,7 +181,8 @@ void formAutoClick::Form_Unload(Flag& /*Cancel*/) {
   }
   saved = writeSetting(store_, keys::kOption, mode) && saved;
   saved = store_.finishWrites() && saved;
-  if (!saved) unsavedChoicesMessage_ = unsavedChoicesText(store_.lastProblem());
+  if (!saved)
+    unsavedChoicesMessage_ = unsavedChoicesText(store_.lastProblem(), store_.earlierValuesKept());
 }
 
 std::optional<std::string> formAutoClick::takeUnsavedChoicesMessage() {

@@ -2,11 +2,14 @@
 
 namespace pressomat {
 
-std::string unsavedChoicesText(std::string_view problem) {
+std::string unsavedChoicesText(std::string_view problem, bool earlierKept) {
   std::string text = "Your choices could not be saved";
   if (!problem.empty()) text += ": " + std::string(problem);
-  // The old file or key is left as it was, so say what comes back.
-  return text + ". The next start brings back the choices saved before.";
+  // Say what comes back at the next start.
+  if (earlierKept) return text + ". The next start brings back the choices saved before.";
+  return text +
+         ". Some of them were written all the same, so the next start brings back a mix "
+         "of these and the choices saved before.";
 }
 
 }  // namespace pressomat

@@ -8,7 +8,8 @@
 
 namespace pressomat {
 
-// `problem` says why in a few words; empty when not known.
-std::string unsavedChoicesText(std::string_view problem);
+// `problem` says why in a few words; empty when not known. `earlierKept`:
+// the store left every value saved before as it was.
+std::string unsavedChoicesText(std::string_view problem, bool earlierKept);
 
 }  // namespace pressomat

@@ -32,6 +32,9 @@ class MemorySettingsStore final : public SettingsStore {
   std::set<std::string> failingWrites;
   // finishWrites() fails, as a file that cannot be replaced does.
   bool finishFails = false;
+  // What earlierValuesKept() answers: false as for a save that wrote some
+  // values and could not put them back.
+  bool earlierKept = true;
   int finishes() const { return finishes_; }
   const std::vector<Write>& writes() const { return writes_; }
   int reads() const { return reads_; }
@@ -42,6 +45,7 @@ class MemorySettingsStore final : public SettingsStore {
                     const std::string& value) override;
   bool finishWrites() override;
   std::string lastProblem() const override { return lastProblem_; }
+  bool earlierValuesKept() const override { return earlierKept; }
 
  private:
   using Address = std::tuple<std::string, std::string, std::string>;

@@ -26,6 +26,9 @@ class SettingsStore {
   // Why the last write or finish failed, in a few words for the user
   // ("cannot replace /path: Permission denied"); empty when not known.
   virtual std::string lastProblem() const { return {}; }
+  // After a failed finish: whether every value stored before is still as
+  // it was, so that the next start brings the earlier choices back.
+  virtual bool earlierValuesKept() const { return true; }
 };
 
 }  // namespace pressomat

@@ -269,19 +269,23 @@ TEST(FormUnload, AFailedSaveGivesOneMessageThatSaysWhy) {
     const char* name;
     std::set<std::string> failingWrites;
     bool finishFails;
+    bool earlierKept;
     std::string problem;  // empty: the save worked
   };
   const Case cases[] = {
-      {"all kept", {}, false, ""},
-      {"one key refused", {"Delay"}, false, "refused Delay"},
-      {"the store could not finish", {}, true, "could not finish"},
+      {"all kept", {}, false, true, ""},
+      {"one key refused", {"Delay"}, false, true, "refused Delay"},
+      {"the store could not finish", {}, true, true, "could not finish"},
+      {"some written and not put back", {}, true, false, "could not finish"},
   };
+  const std::string earlierComeBack = "The next start brings back the choices saved before.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FormRig rig;
     rig.model().load();
     rig.store.failingWrites = c.failingWrites;
     rig.store.finishFails = c.finishFails;
+    rig.store.earlierKept = c.earlierKept;
     rig.model().unload();
     EXPECT_EQ(rig.store.finishes(), 1) << "the writes are finished after the six";
     const auto message = rig.form.takeUnsavedChoicesMessage();
@@ -291,12 +295,15 @@ TEST(FormUnload, AFailedSaveGivesOneMessageThatSaysWhy) {
     }
     ASSERT_TRUE(message.has_value());
     EXPECT_NE(message->find(c.problem), std::string::npos) << *message;
+    // The message promises the earlier choices only where the store kept them.
+    EXPECT_EQ(message->find(earlierComeBack) != std::string::npos, c.earlierKept) << *message;
     EXPECT_FALSE(rig.form.takeUnsavedChoicesMessage().has_value()) << "given once";
   }
 }
 
 TEST(UnsavedChoices, TheLineStartsWithTheProgramsNameAndEndsTheLine) {
-  const std::string text = unsavedChoicesText("cannot replace /x/settings.ini: Is a directory");
+  const std::string text =
+      unsavedChoicesText("cannot replace /x/settings.ini: Is a directory", true);
   EXPECT_NE(text.find("cannot replace /x/settings.ini: Is a directory"), std::string::npos);
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_EQ(diagnosticLines(text), "pressomat: " + text + "\n");

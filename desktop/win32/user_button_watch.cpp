@@ -6,13 +6,14 @@
 #include <optional>
 
 #include "desktop/mouse_buttons.h"
+#include "desktop/win32/hand_hold.h"
 #include "desktop/win32/re_press_guard.h"
 
 namespace pressomat::win32 {
 namespace {
 
 struct ButtonFlags {
-  std::atomic<bool> down{false};
+  std::atomic<HandHold> hold{HandHold::up};
   std::atomic<bool> pressedSinceQuery{false};
 };
 
@@ -23,11 +24,18 @@ const std::function<void()>* userButtonListener = nullptr;
 
 ButtonFlags& flagsOf(ButtonIndex button) { return userButtons[static_cast<std::size_t>(button)]; }
 
-void noteButton(ButtonIndex button, bool down) {
-  ButtonFlags& flags = flagsOf(button);
-  flags.down = down;
-  if (down) flags.pressedSinceQuery = true;
+void noteUserButton(ButtonIndex button, bool down) {
+  if (down) flagsOf(button).pressedSinceQuery = true;
   if (userButtonListener != nullptr && *userButtonListener) (*userButtonListener)();
+}
+
+// Called on the hook's thread before its first event: whatever the system
+// has not taken in by now passes through the hook and is followed there.
+void seedFromSystemState() {
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    userButtons[i].hold = holdAtStart(::GetAsyncKeyState(kMouseButtons[i].virtualKey) < 0);
+    userButtons[i].pressedSinceQuery = false;
+  }
 }
 
 std::optional<ButtonEvent> buttonOfMessage(WPARAM message) {
@@ -50,8 +58,11 @@ LRESULT CALLBACK onLowLevelMouse(int code, WPARAM message, LPARAM data) {
     const std::optional<ButtonEvent> button = buttonOfMessage(message);
     const bool injected = (event->flags & LLMHF_INJECTED) != 0;
     if (button) {
-      if (!injected) noteButton(button->button, button->press);
-      const bool userHolds = flagsOf(button->button).down;
+      ButtonFlags& flags = flagsOf(button->button);
+      const HookedButtonEvent seen{button->press, injected, event->dwExtraInfo == kReClickTag};
+      flags.hold = holdAfter(flags.hold, seen);
+      if (!injected) noteUserButton(button->button, button->press);
+      const bool userHolds = isHeld(flags.hold);
       // A re-click of ours that the user's release overtook: dropped here,
       // before any window sees it.
       if (holdsBack(injected, event->dwExtraInfo, userHolds)) return 1;
@@ -62,27 +73,37 @@ LRESULT CALLBACK onLowLevelMouse(int code, WPARAM message, LPARAM data) {
 
 }  // namespace
 
-void UserButtonWatch::start() {
-  if (active_) return;
-  for (ButtonFlags& flags : userButtons) {
-    flags.down = false;
-    flags.pressedSinceQuery = false;
-  }
+void* UserButtonWatch::installMouseHook(unsigned long& error) {
+  HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, onLowLevelMouse, GetModuleHandleW(nullptr), 0);
+  error = hook == nullptr ? GetLastError() : 0;
+  return hook;
+}
+
+std::optional<unsigned long> UserButtonWatch::start() {
+  if (active_) return std::nullopt;
+  // A hook the system refused leaves its thread finished but not joined.
+  if (thread_.joinable()) thread_.join();
   userButtonListener = &listener_;
   // A plain event rather than std::promise, whose error machinery costs the
   // program more than the whole window.
   const HANDLE settled = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (settled == nullptr) return;
+  if (settled == nullptr) return GetLastError();
   std::atomic<bool> hooked{false};
-  thread_ = std::thread([this, settled, &hooked] {
+  std::atomic<unsigned long> refusal{0};
+  thread_ = std::thread([this, settled, &hooked, &refusal] {
     MSG message;
     // Creates this thread's message queue before anyone may post to it.
     PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
     threadId_ = GetCurrentThreadId();
     // A slow hook delays every mouse event of the desktop.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
-    HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, onLowLevelMouse, GetModuleHandleW(nullptr), 0);
+    unsigned long error = 0;
+    auto* hook = static_cast<HHOOK>(install_(error));
+    // The hook is called only from this thread's message loop below, so
+    // no event reaches it before the seed is in place.
+    if (hook != nullptr) seedFromSystemState();
     hooked = hook != nullptr;
+    refusal = error;
     SetEvent(settled);
     if (hook == nullptr) return;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -92,6 +113,8 @@ void UserButtonWatch::start() {
   WaitForSingleObject(settled, INFINITE);
   CloseHandle(settled);
   active_ = hooked;
+  if (active_) return std::nullopt;
+  return refusal.load();
 }
 
 void UserButtonWatch::stop() {
@@ -110,12 +133,12 @@ KeyState UserButtonWatch::query(std::int32_t virtualKey) {
   if (!button) return key_state::kUp;
   ButtonFlags& flags = flagsOf(*button);
   const bool pressed = flags.pressedSinceQuery.exchange(false);
-  return key_state::make(flags.down, pressed);
+  return key_state::make(isHeld(flags.hold), pressed);
 }
 
 bool UserButtonWatch::held(std::int32_t virtualKey) const {
   const std::optional<ButtonIndex> button = buttonOfKey(virtualKey);
-  return button && flagsOf(*button).down;
+  return button && isHeld(flagsOf(*button).hold);
 }
 
 }  // namespace pressomat::win32

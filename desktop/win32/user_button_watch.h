@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "desktop/desktop_input.h"
@@ -21,15 +22,23 @@ namespace pressomat::win32 {
 
 class UserButtonWatch {
  public:
-  UserButtonWatch() = default;
+  // Installs the hook on the calling thread and returns it (an HHOOK), or
+  // null with the system's error code in `error`. Only a test that needs
+  // the system to refuse gives another than the real one.
+  using HookInstaller = void* (*)(unsigned long& error);
+  static void* installMouseHook(unsigned long& error);
+
+  explicit UserButtonWatch(HookInstaller install = installMouseHook) : install_(install) {}
   ~UserButtonWatch() { stop(); }
   UserButtonWatch(const UserButtonWatch&) = delete;
   UserButtonWatch& operator=(const UserButtonWatch&) = delete;
 
   // Installs the hook on a thread of its own, so the hook is answered at
   // once even while the window's thread sleeps between doubled clicks. The
-  // buttons start up: what the user held before is not known.
-  void start();
+  // buttons start as the system holds them then (HandHold). Returns the
+  // system's error code when the hook was refused; the watch is then not
+  // active, and a later start tries again.
+  std::optional<unsigned long> start();
   // Takes the hook out.
   void stop();
   // Hears each of the user's button events, on the hook's thread, after
@@ -48,6 +57,7 @@ class UserButtonWatch {
  private:
   void run();
 
+  HookInstaller install_;
   std::thread thread_;
   std::atomic<unsigned long> threadId_{0};
   bool active_ = false;

@@ -36,12 +36,10 @@ bool Win32DesktopInput::mouse_event(std::int32_t flags, std::int32_t dx, std::in
   return true;
 }
 
-void Win32DesktopInput::watchUserButtons(bool on) {
-  if (on) {
-    userButtons_.start();
-  } else {
-    userButtons_.stop();
-  }
+std::optional<unsigned long> Win32DesktopInput::watchUserButtons(bool on) {
+  if (on) return userButtons_.start();
+  userButtons_.stop();
+  return std::nullopt;
 }
 
 bool Win32DesktopInput::Sleep(std::int32_t milliseconds) {

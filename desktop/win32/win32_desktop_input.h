@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "desktop/desktop_input.h"
 #include "desktop/win32/re_press_guard.h"
@@ -21,8 +22,8 @@ class Win32DesktopInput final : public DesktopInput {
   bool ShellExecuteA(const std::string& file, std::int32_t showCommand) override;
 
   // Whether the user's hand is watched; only re-clicks of held buttons need
-  // it.
-  void watchUserButtons(bool on);
+  // it. Returns the system's error code when the watch could not begin.
+  std::optional<unsigned long> watchUserButtons(bool on);
   // Hears each of the user's button events while watched, on another
   // thread. Set it before the first watch.
   void onUserButton(std::function<void()> listener) {

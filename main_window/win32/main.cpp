@@ -4,11 +4,14 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <utility>
 #include <vector>
 
+#include "common/win32/system_error.h"
 #include "desktop/win32/win32_desktop_input.h"
 #include "main_window/click_while_held_watcher.h"
 #include "main_window/form_auto_click.h"
+#include "main_window/win32/hook_refusal_notice.h"
 #include "main_window/win32/main_window_view.h"
 #include "main_window/win32/power_throttling.h"
 #include "main_window/win32/toggle_request.h"
@@ -39,9 +42,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // The user's buttons are watched only where a held button clicks; each
   // of their events ends Timer1's rest.
   desktop.onUserButton(view.userInputNotice());
+  pressomat::win32::HookRefusalNotice hookRefusal;
   const pressomat::ClickWhileHeldWatcher watchWhileHeld(
-      form.model(),
-      [&desktop](const std::vector<int>& buttons) { desktop.watchUserButtons(!buttons.empty()); });
+      form.model(), [&desktop, &view, &hookRefusal](const std::vector<int>& buttons) {
+        const auto refused = desktop.watchUserButtons(!buttons.empty());
+        if (!refused) return;
+        if (auto text = hookRefusal.refused(pressomat::win32::systemErrorText(*refused)))
+          view.tellUser(std::move(*text));
+      });
+  view.onLettingGo([&desktop] { desktop.watchUserButtons(false); });
 
   // Another instance ends the program inside the load step, before the
   // window was ever shown.

@@ -7,7 +7,6 @@
 #include "main_window/win32/dpi.h"
 #include "main_window/win32/raw_input.h"
 #include "main_window/win32/resource_ids.h"
-#include "main_window/win32/toggle_request.h"
 #include "main_window/win32/window_class.h"
 
 #ifndef WM_DPICHANGED
@@ -24,6 +23,8 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINI
 constexpr DWORD kWindowExStyle = 0;
 constexpr UINT kTickMessage = WM_APP + 1;
 constexpr UINT kUserInputMessage = WM_APP + 2;
+constexpr UINT kToggleMessage = WM_APP + 3;
+constexpr UINT kNoticeMessage = WM_APP + 4;
 
 RECT designClientRect(unsigned dpi) {
   return RECT{0, 0, twipsToPixels(layout::kClientWidth, dpi),
@@ -51,6 +52,7 @@ MainWindowView::MainWindowView(HINSTANCE instance, formAutoClick& form)
       painter_(gdi_) {}
 
 MainWindowView::~MainWindowView() {
+  toggles_.reset();
   timer_.reset();
   model_.removeObserver(&mirror_);
   if (window_ != nullptr) DestroyWindow(window_);
@@ -93,15 +95,16 @@ void MainWindowView::show() {
   }
   UpdateWindow(window_);
   timer_ = std::make_unique<Timer1>(window_, kTickMessage, form_);
-  toggleRequest_ = toggleRequestMessage();
-  // A shortcut's /toggle reaches an instance the user runs as administrator
-  // (to click into such programs) too: it comes from the same session.
-  if (toggleRequest_ != 0)
-    ChangeWindowMessageFilterEx(window_, toggleRequest_, MSGFLT_ALLOW, nullptr);
+  toggles_ = std::make_unique<ToggleListener>(window_, kToggleMessage);
 }
 
 std::function<void()> MainWindowView::userInputNotice() const {
   return [window = window_] { PostMessageW(window, kUserInputMessage, 0, 0); };
+}
+
+void MainWindowView::tellUser(std::string text) {
+  notices_.push_back(std::move(text));
+  PostMessageW(window_, kNoticeMessage, 0, 0);
 }
 
 int MainWindowView::runMessageLoop() {
@@ -148,10 +151,6 @@ LRESULT CALLBACK MainWindowView::windowProc(HWND window, UINT message, WPARAM wP
 }
 
 LRESULT MainWindowView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == toggleRequest_ && toggleRequest_ != 0) {
-    if (timer_) timer_->requestToggle();
-    return 0;
-  }
   switch (message) {
     case kTickMessage:
       if (timer_) timer_->tickArrived();
@@ -159,6 +158,8 @@ LRESULT MainWindowView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kUserInputMessage:
       if (timer_) timer_->inputArrived();
       return 0;
+    case kToggleMessage: onToggleRequest(); return 0;
+    case kNoticeMessage: onNotice(); return 0;
     case WM_INPUT:
       onRawInput(wParam, reinterpret_cast<HRAWINPUT>(lParam));
       return DefWindowProcW(window_, message, wParam, lParam);  // frees the input
@@ -337,6 +338,23 @@ void MainWindowView::onDpiChanged(unsigned dpi, const RECT& suggested) {
   InvalidateRect(window_, nullptr, TRUE);
 }
 
+void MainWindowView::onToggleRequest() {
+  // Only a request the listener passed on is answered as taken.
+  if (!timer_ || !toggles_) return;
+  timer_->requestToggle();
+  toggles_->taken();
+}
+
+void MainWindowView::onNotice() {
+  if (notices_.empty()) return;
+  const std::string text = std::move(notices_.front());
+  notices_.pop_front();
+  std::fputs(diagnosticLines(text).c_str(), stderr);
+  // Owned by no window: the window is mostly minimised, and a box it owns
+  // would be hidden with it.
+  MessageBoxW(nullptr, widen(text).c_str(), L"Pressomat!", MB_OK | MB_ICONWARNING);
+}
+
 void MainWindowView::onEndSession(bool ending) {
   // The session's end closes the window as the user's close does, so the
   // choices are saved before the program is ended; no one is left to read
@@ -347,10 +365,18 @@ void MainWindowView::onEndSession(bool ending) {
 }
 
 void MainWindowView::onClose() {
-  if (const auto message = saveChoices()) {
-    MessageBoxW(window_, widen(*message).c_str(), L"Pressomat!", MB_OK | MB_ICONWARNING);
-  }
+  const auto message = saveChoices();
+  // The box below runs a message loop of its own: what went on in it would
+  // be clicks, toggles and beeps after the save, none of them kept.
+  stopActing();
+  if (message) MessageBoxW(window_, widen(*message).c_str(), L"Pressomat!", MB_OK | MB_ICONWARNING);
   DestroyWindow(window_);
+}
+
+void MainWindowView::stopActing() {
+  toggles_.reset();
+  timer_.reset();
+  if (letGo_) letGo_();
 }
 
 std::optional<std::string> MainWindowView::saveChoices() {
@@ -361,7 +387,7 @@ std::optional<std::string> MainWindowView::saveChoices() {
 }
 
 void MainWindowView::onDestroy() {
-  timer_.reset();
+  stopActing();
   model_.removeObserver(&mirror_);
   mirror_.setWindow(nullptr);
   window_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "main_window/win32/gdi_resources.h"
 #include "main_window/win32/layout_painter.h"
 #include "main_window/win32/timer1.h"
+#include "main_window/win32/toggle_listener.h"
 #include "main_window/window_model.h"
 
 namespace pressomat::win32 {
@@ -32,14 +34,21 @@ class MainWindowView final {
   // Creates the window hidden, with every control at its design value, and
   // starts mirroring the model. False when the window cannot be made.
   bool create();
-  // Shows the window as the load step left it (normal or minimised) and
-  // starts Timer1.
+  // Shows the window as the load step left it (normal or minimised),
+  // starts Timer1 and listens for a later start's /toggle.
   void show();
   // Runs until the window is closed; returns the program's exit code.
   int runMessageLoop();
   // Tells Timer1 of a user's button event from any thread (the button
   // watch's hook); valid once the window is created.
   std::function<void()> userInputNotice() const;
+  // Shows `text` in a message box (and on standard error) once the window's
+  // thread is between messages, never inside a tick.
+  void tellUser(std::string text);
+  // Runs `letGo` when the window closes, once the choices are saved and
+  // before anything is shown: whatever the program holds on the desktop
+  // besides Timer1 (the button watch's hook) is let go of with it.
+  void onLettingGo(std::function<void()> letGo) { letGo_ = std::move(letGo); }
 
  private:
   bool takeOptionArrow(const MSG& message);
@@ -61,8 +70,13 @@ class MainWindowView final {
   void onSetFocus();
   void restoreFocus();
   void onDpiChanged(unsigned dpi, const RECT& suggested);
+  void onToggleRequest();
+  void onNotice();
   void onEndSession(bool ending);
   void onClose();
+  // Stops Timer1 and the listener and lets go of the desktop: nothing
+  // clicks, toggles or beeps after the choices were saved.
+  void stopActing();
   // Runs the unload step; what the user must be told if the choices were
   // not kept, already written to standard error.
   std::optional<std::string> saveChoices();
@@ -81,8 +95,10 @@ class MainWindowView final {
   GdiResources gdi_;
   LayoutPainter painter_;
   std::unique_ptr<Timer1> timer_;
-  // A later start's request to start or pause (pressomat.exe /toggle).
-  UINT toggleRequest_ = 0;
+  // A later start's requests to start or pause (pressomat.exe /toggle).
+  std::unique_ptr<ToggleListener> toggles_;
+  std::deque<std::string> notices_;
+  std::function<void()> letGo_;
 };
 
 }  // namespace pressomat::win32

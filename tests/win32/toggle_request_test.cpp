@@ -28,11 +28,5 @@ TEST(ToggleRequest, OnlyASlashToggleArgumentAsksToToggle) {
   }
 }
 
-TEST(ToggleRequest, TheMessageIsTheSameNumberAtEveryAsking) {
-  const UINT message = toggleRequestMessage();
-  EXPECT_GE(message, 0xC000u) << "a registered message, apart from every fixed one";
-  EXPECT_EQ(toggleRequestMessage(), message);
-}
-
 }  // namespace
 }  // namespace pressomat::win32

@@ -145,6 +145,29 @@ TEST_P(ClickWhileDown, HoldingGivesReleasePressPairsAndTheButtonEndsUp) {
   EXPECT_EQ(session.leftButtonDown(), std::optional<bool>(false));
 }
 
+// The button is held before the program starts in this mode, as when a
+// saved mode starts it, or Scroll Lock or /toggle while the user holds a
+// button: it is re-clicked without a new press.
+TEST(WindowsProgram, AButtonHeldBeforeClickWhileDownStartsIsReClicked) {
+  WineSession session;
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "1"}});
+  session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
+  pointAtTarget(session);
+  session.xdotool({"mousedown", "1"});
+  // Once the recorder has it, so has the session's key state.
+  ASSERT_EQ(waitForEvents(session, 1), 1u) << "the press did not reach the recorder";
+  session.startProgram();
+  const bool started = isStarted(session.waitForWindow(isStarted));
+  const std::size_t reClicked = started ? waitForEvents(session, 5) : 0;
+  session.xdotool({"mouseup", "1"});
+  ASSERT_TRUE(started) << "it did not start minimised";
+  EXPECT_GE(reClicked, 5u) << "the held button was not re-clicked: "
+                           << describe(session.recorderEvents());
+  session.settledRecorderEvents();
+  expectReClicksOfOneHold(session.recorderStream());
+  EXPECT_EQ(session.leftButtonDown(), std::optional<bool>(false));
+}
+
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutDoubleClick, ClickWhileDown, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {
                            return param.param ? std::string("Doubled") : std::string("Single");
@@ -220,6 +243,30 @@ TEST(WindowsMouseHook, ClickWhileButtonIsDownHasItOnlyWhileStarted) {
   std::this_thread::sleep_for(300ms);
   EXPECT_GE(eventCount(session), before + 8) << describe(session.recorderEvents());
   EXPECT_EQ(session.leftButtonDown(), std::optional<bool>(false));
+}
+
+// The box that tells of unsaved choices comes after the save: the hook,
+// which makes every mouse event of the desktop wait for the program, is
+// gone by then.
+TEST(WindowsMouseHook, NoneIsLeftWhileTheUnsavedChoicesAreTold) {
+  WineSession session;
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "1"}});
+  session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
+  ChildProcess& program = session.startProgram("+hook");
+  ASSERT_TRUE(isStarted(session.waitForWindow(isStarted))) << "it did not start minimised";
+  pointAtTarget(session);
+  ASSERT_EQ(linesWith(session.programLog(), "SetWindowsHookEx WH_MOUSE_LL"), 1u);
+
+  ASSERT_TRUE(session.makeSettingsKeyVolatile());
+  ASSERT_TRUE(session.requestClose());
+  ASSERT_TRUE(waitForMessageBox(session, program)) << "no message box";
+  std::this_thread::sleep_for(300ms);
+  const std::size_t heardBeforeMoves = linesWith(session.programLog(), "WH_MOUSE_LL code");
+  moveAround(session);
+  EXPECT_EQ(linesWith(session.programLog(), "WH_MOUSE_LL code"), heardBeforeMoves)
+      << "mouse events still go through the hook while the message is open";
+  EXPECT_TRUE(session.answerMessageBox().has_value());
+  EXPECT_TRUE(program.waitFor(20s).has_value()) << "the program did not end after the box";
 }
 
 }  // namespace

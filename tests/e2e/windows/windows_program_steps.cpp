@@ -92,4 +92,13 @@ std::size_t waitForEvents(const WineSession& session, std::size_t count) {
   return eventCount(session);
 }
 
+bool waitForMessageBox(WineSession& session, ChildProcess& program) {
+  const auto deadline = std::chrono::steady_clock::now() + stretched(20s);
+  while (std::chrono::steady_clock::now() < deadline && program.running()) {
+    if (session.messageBoxShown()) return true;
+    std::this_thread::sleep_for(200ms);
+  }
+  return false;
+}
+
 }  // namespace pressomat::e2e

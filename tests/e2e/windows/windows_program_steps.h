@@ -47,4 +47,8 @@ bool pressKeyUntilCaption(WineSession& session, const std::string& key, const st
 // Waits until the recorder has at least `count` events, at most 20 s.
 std::size_t waitForEvents(const WineSession& session, std::size_t count);
 
+// Waits, at most 20 s and while `program` runs, until its message box is
+// open; leaves it open.
+bool waitForMessageBox(WineSession& session, ChildProcess& program);
+
 }  // namespace pressomat::e2e

@@ -1,5 +1,6 @@
 // The Windows program's choices in the registry: written at close and at the
-// session's end, and a refused write told to the user.
+// session's end, and a refused write told to the user, with the program
+// at rest while it is told.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "tests/e2e/windows/windows_program_steps.h"
 #include "tests/e2e/windows/wine_session.h"
+#include "tests/support/bell_watch.h"
 
 namespace pressomat::e2e {
 namespace {
@@ -100,6 +102,38 @@ TEST(WindowsProgram, AWriteTheRegistryRefusesIsToldInAMessageBoxAtClose) {
   EXPECT_NE(text->find("registry refused"), std::string::npos) << *text;
   EXPECT_TRUE(program.waitFor(20s).has_value()) << "the program did not end after the box";
   EXPECT_FALSE(session.readSettings().has_value()) << "nothing could be kept";
+}
+
+// The box comes after the choices were saved, or failed to be: a latched
+// button clicking on, or Scroll Lock pausing with its beep, while it is
+// open would be clicks and choices that no save keeps.
+TEST(WindowsProgram, NothingClicksOrTogglesWhileTheUnsavedChoicesAreTold) {
+  WineSession session;
+  session.writeSettings({{"LeftButton", "1"}, {"Delay", "100"}, {"Option", "2"}});
+  session.startRecorder(kTargetLeft, kTargetTop, kTargetWidth, kTargetHeight);
+  ChildProcess& program = session.startProgram();
+  ASSERT_TRUE(isStarted(session.waitForWindow(isStarted))) << "it did not start minimised";
+  pointAtTarget(session);
+  ASSERT_TRUE(latchLeft(session)) << "the press did not latch the left button";
+  const std::size_t latched = eventCount(session);
+  ASSERT_GE(waitForEvents(session, latched + 4), latched + 4) << "the latch does not click";
+
+  ASSERT_TRUE(session.makeSettingsKeyVolatile());
+  ASSERT_TRUE(session.requestClose());
+  ASSERT_TRUE(waitForMessageBox(session, program)) << "no message box";
+  // Clicks sent before the close may still be on their way.
+  const std::size_t told = session.settledRecorderEvents().size();
+  BellWatch bells(session.display());
+  pressKey(session, "Scroll_Lock");
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(eventCount(session), told) << "clicks while the message was open";
+  EXPECT_EQ(bells.waitForCount(1, 1s), 0) << "Scroll Lock still toggled, with its beep";
+
+  const std::optional<std::string> text = session.answerMessageBox();
+  ASSERT_TRUE(text.has_value());
+  EXPECT_NE(text->find("could not be saved"), std::string::npos) << *text;
+  EXPECT_TRUE(program.waitFor(20s).has_value()) << "the program did not end after the box";
+  EXPECT_EQ(session.leftButtonDown(), std::optional<bool>(false));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // /toggle from a later start: it pauses and starts the running program with
-// its beep, and with none running it says so and fails.
+// its beep, and with none running, or only a window that takes no request,
+// it says so and fails.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,6 +79,29 @@ TEST(WindowsProgram, ToggleWithNoneRunningSaysSoInAMessageBoxAndFails) {
   EXPECT_EQ(toggle.waitFor(20s), 1);
   EXPECT_EQ(session.countMainWindows(), 0) << "it started an instance";
   EXPECT_EQ(session.readSettings(), stored);
+}
+
+// A window of the program's class that no running instance listens behind:
+// a later start's own hidden one, or one still on its way up.
+TEST(WindowsProgram, ToggleThatNoRunningInstanceTakesFails) {
+  WineSession session;
+  session.startWine(
+      {windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "stand-in-window"});
+  const auto shown = std::chrono::steady_clock::now() + stretched(30s);
+  while (session.countMainWindows() != 1 && std::chrono::steady_clock::now() < shown)
+    std::this_thread::sleep_for(200ms);
+  ASSERT_EQ(session.countMainWindows(), 1) << "the stand-in window did not come up";
+  ChildProcess& toggle = session.startProgram("-all", {"/toggle"});
+
+  std::optional<std::string> text;
+  const auto deadline = std::chrono::steady_clock::now() + stretched(30s);
+  while (!(text = session.answerMessageBox()) && std::chrono::steady_clock::now() < deadline &&
+         toggle.running()) {
+    std::this_thread::sleep_for(200ms);
+  }
+  ASSERT_TRUE(text.has_value()) << "no message box";
+  EXPECT_NE(text->find("No Pressomat! is running"), std::string::npos) << *text;
+  EXPECT_EQ(toggle.waitFor(20s), 1) << "the toggle counted as done";
 }
 
 }  // namespace

@@ -396,6 +396,13 @@ std::optional<std::string> WineSession::answerMessageBox() {
   return values.count("text") ? values.at("text") : std::string();
 }
 
+bool WineSession::messageBoxShown() {
+  const RunResult probe =
+      wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "message-box-seen"});
+  const auto values = keyValues(probe.output);
+  return values.count("box") != 0 && values.at("box") == "found";
+}
+
 bool WineSession::makeSettingsKeyVolatile() {
   const RunResult probe =
       wine({windowsBuildPath("tests/e2e/windows/helpers/win32_probe.exe"), "volatile-key"});

@@ -132,8 +132,11 @@ class WineSession {
   // The text of the program's message box, which it then closes; nullopt
   // when none is open.
   std::optional<std::string> answerMessageBox();
-  // Makes the program's registry key volatile: a write of a lasting value
-  // under it is refused for as long as the session lasts.
+  // Whether the program's message box is open; it stays so.
+  bool messageBoxShown();
+  // Makes the program's registry key volatile, dropping what it held: a
+  // write of a lasting value under it is refused for as long as the
+  // session lasts.
   bool makeSettingsKeyVolatile();
 
   void xdotool(const std::vector<std::string>& args);

@@ -8,8 +8,13 @@
 //   win32_probe restore         restores the main window from minimised
 //   win32_probe message-box     the text of the program's message box, and
 //                               closes it
-//   win32_probe volatile-key    makes the program's registry key volatile,
-//                               so no lasting value can be written under it
+//   win32_probe message-box-seen  whether the program's message box is open,
+//                               leaving it so
+//   win32_probe volatile-key    makes the program's registry key volatile
+//                               (anew, without what it held), so no lasting
+//                               value can be written under it
+//   win32_probe stand-in-window a window of the program's class that is no
+//                               running program's, until it is ended
 //   win32_probe focus-window    gives the keyboard focus to the main window
 //                               itself, as a program sharing its input may
 // Prints key=value lines on standard output.
@@ -163,7 +168,7 @@ BOOL CALLBACK printStatic(HWND control, LPARAM) {
   return TRUE;
 }
 
-int messageBox() {
+int messageBox(bool answer) {
   HWND box = nullptr;
   EnumWindows(findMessageBox, reinterpret_cast<LPARAM>(&box));
   if (box == nullptr) {
@@ -172,16 +177,37 @@ int messageBox() {
   }
   std::printf("box=found\n");
   EnumChildWindows(box, printStatic, 0);
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  if (answer) PostMessageW(box, WM_COMMAND, IDOK, 0);
   return 0;
 }
 
 int volatileKey() {
+  // An existing key keeps its kind: it goes first, with what it held.
+  RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Pressomat!\\Settings");
+  RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Pressomat!");
   HKEY key = nullptr;
   const LSTATUS made = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Pressomat!", 0, nullptr,
                                        REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr);
   if (made != ERROR_SUCCESS) return 1;
   RegCloseKey(key);
+  return 0;
+}
+
+// As a later start's own window is before it learns that another instance
+// runs: hidden, of the program's class, and taking no request.
+int standInWindow() {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = kMainClass;
+  if (RegisterClassW(&windowClass) == 0) return 1;
+  if (CreateWindowExW(0, kMainClass, L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                      windowClass.hInstance, nullptr) == nullptr)
+    return 1;
+  std::printf("window=made\n");
+  std::fflush(stdout);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
   return 0;
 }
 
@@ -223,7 +249,9 @@ int main() {
     HWND main = FindWindowW(kMainClass, nullptr);
     result = main != nullptr && PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
   }
-  if (command == L"message-box") result = messageBox();
+  if (command == L"message-box") result = messageBox(true);
+  if (command == L"message-box-seen") result = messageBox(false);
+  if (command == L"stand-in-window") result = standInWindow();
   if (command == L"volatile-key") result = volatileKey();
   std::fflush(stdout);
   return result;
