@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,21 +48,22 @@ TEST(WindowsProgramFile, IsA32BitGuiProgramThatNeedsOnlyWindowsDlls) {
   EXPECT_GT(imports, 0);
 }
 
-// A picture's rows as win32_probe prints an icon's: per pixel RRGGBB, or --
-// where it is transparent.
-std::vector<std::string> probeRows(const RgbaImage& picture) {
-  std::vector<std::string> rows;
-  for (int y = 0; y < picture.height; ++y) {
-    std::string row;
-    for (int x = 0; x < picture.width; ++x) {
-      const Rgba pixel = picture.at(x, y);
-      char text[8] = "--";
-      if (pixel.a != 0) std::snprintf(text, sizeof text, "%02X%02X%02X", pixel.r, pixel.g, pixel.b);
-      row += (x == 0 ? "" : " ") + std::string(text);
-    }
-    rows.push_back(row);
+// The pixels of an icon as win32_probe prints them, row by row: RRGGBB, or
+// -- where the icon is transparent.
+std::vector<std::vector<std::string>> probedPixels(const std::vector<std::string>& rows) {
+  std::vector<std::vector<std::string>> pixels;
+  for (const std::string& row : rows) {
+    std::istringstream words(row);
+    pixels.emplace_back(std::istream_iterator<std::string>(words),
+                        std::istream_iterator<std::string>());
   }
-  return rows;
+  return pixels;
+}
+
+std::string probeText(const Rgba& pixel) {
+  char text[8] = "--";
+  if (pixel.a != 0) std::snprintf(text, sizeof text, "%02X%02X%02X", pixel.r, pixel.g, pixel.b);
+  return text;
 }
 
 std::vector<std::string> valuesOf(const std::string& output, const std::string& key) {
@@ -104,7 +106,23 @@ TEST(WindowsProgramFile, CarriesVersion103AndTheDesignsIconAtEachSize) {
     SCOPED_TRACE(size);
     const RunResult icon = session.wine({probe, "icon", program, std::to_string(size)});
     ASSERT_EQ(icon.exitCode, 0) << icon.output;
-    EXPECT_EQ(valuesOf(icon.output, "IconRow"), probeRows(xpmPicture(xpm)));
+    const auto pixels = probedPixels(valuesOf(icon.output, "IconRow"));
+    const RgbaImage design = xpmPicture(xpm);
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(design.height)) << icon.output;
+    int mismatches = 0;
+    std::string first;
+    for (int y = 0; y < design.height; ++y) {
+      ASSERT_EQ(pixels[y].size(), static_cast<std::size_t>(design.width)) << icon.output;
+      for (int x = 0; x < design.width; ++x) {
+        const std::string want = probeText(design.at(x, y));
+        if (pixels[y][x] == want) continue;
+        if (mismatches++ == 0) {
+          first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + pixels[y][x] +
+                  ", not " + want;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << "pixels unlike the design's; the first: " << first;
   }
 }
 
