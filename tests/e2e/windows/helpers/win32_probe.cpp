@@ -1,5 +1,8 @@
 // Looks at the running program from outside, the way a test needs to:
 //   win32_probe version <file>  the file's version record
+//   win32_probe icon <file> <size>
+//                               the file's program icon as Windows loads it
+//                               at that size, pixel by pixel
 //   win32_probe window          the main window and each control: class,
 //                               text, enabled, checked, place on screen
 //   win32_probe count           how many main windows exist
@@ -68,6 +71,44 @@ void printIcons(const wchar_t* file) {
     }
   }
   FreeLibrary(module);
+}
+
+// "IconRow=" and per pixel RRGGBB, or -- where the mask makes it
+// transparent, each row from the top.
+int printIconPixels(const wchar_t* file, int size) {
+  HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == nullptr) return 1;
+  HICON icon = static_cast<HICON>(
+      LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  ICONINFO parts{};
+  const bool loaded = icon != nullptr && GetIconInfo(icon, &parts);
+  if (loaded) {
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<RGBQUAD> colour(static_cast<std::size_t>(size * size));
+    std::vector<RGBQUAD> mask(colour.size());
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, parts.hbmColor, 0, size, colour.data(), &format, DIB_RGB_COLORS);
+    GetDIBits(screen, parts.hbmMask, 0, size, mask.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    for (int y = 0; y < size; ++y) {
+      std::printf("IconRow=");
+      for (int x = 0; x < size; ++x) {
+        const RGBQUAD& c = colour[static_cast<std::size_t>(y * size + x)];
+        if (mask[static_cast<std::size_t>(y * size + x)].rgbRed != 0) {
+          std::printf("--");
+        } else {
+          std::printf("%02X%02X%02X", c.rgbRed, c.rgbGreen, c.rgbBlue);
+        }
+        std::printf(x + 1 < size ? " " : "\n");
+      }
+    }
+    DeleteObject(parts.hbmColor);
+    DeleteObject(parts.hbmMask);
+  }
+  if (icon != nullptr) DestroyIcon(icon);
+  FreeLibrary(module);
+  return loaded ? 0 : 1;
 }
 
 void printVersion(const char* name, DWORD high, DWORD low) {
@@ -220,6 +261,7 @@ int main() {
   const std::wstring command = args[1];
   int result = 2;
   if (command == L"version" && count == 3) result = version(args[2]);
+  if (command == L"icon" && count == 4) result = printIconPixels(args[2], _wtoi(args[3]));
   if (command == L"window") result = window();
   if (command == L"count") {
     int windows = 0;
