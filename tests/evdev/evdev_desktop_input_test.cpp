@@ -20,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-#include "click_engine/click_engine.h"
 #include "desktop/evdev/button_pace.h"
 #include "tests/evdev/recording_virtual_devices.h"
 #include "tests/evdev/umockdev_testbed.h"
@@ -166,32 +165,6 @@ TEST_F(EvdevDesktopInputTest, OurClicksGoThroughTheVirtualMouseAndNeverReadAsThe
   EXPECT_EQ(desktop->GetAsyncKeyState(vk::kRButton), key_state::kUp);
 }
 
-TEST_F(EvdevDesktopInputTest, APressThatAnotherKeysQueryTakesCountsAsInputTaken) {
-  // Within one tick the left button is sampled, then the user presses it,
-  // then Scroll Lock's query takes the press: the tick must learn that
-  // input came while it sampled.
-  testbed_.add("mouse", "mouse-at-rest");
-  const auto desktop = start();
-  ASSERT_EQ(desktop->GetAsyncKeyState(vk::kLButton), key_state::kUp);
-  const std::uint64_t before = desktop->inputTaken();
-  desktop->GetAsyncKeyState(vk::kScroll);
-  EXPECT_EQ(desktop->inputTaken(), before) << "nothing came";
-
-  testbed_.send("mouse", keyFrame(BTN_LEFT, 1));
-  // Queries only, as inside a tick: no processEvents() between them.
-  bool taken = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!taken && std::chrono::steady_clock::now() < deadline) {
-    pollfd ready{desktop->eventDescriptor(), POLLIN, 0};
-    poll(&ready, 1, 20);
-    desktop->GetAsyncKeyState(vk::kScroll);
-    taken = desktop->inputTaken() != before;
-  }
-  EXPECT_TRUE(taken);
-  EXPECT_EQ(desktop->GetAsyncKeyState(vk::kLButton), key_state::kFreshPress)
-      << "the press waits for the next tick";
-}
-
 TEST_F(EvdevDesktopInputTest, HoldModePassesTheGrabbedMouseThroughACopyThatTakesOurReClicks) {
   testbed_.add("mouse", "mouse-at-rest");
   testbed_.add("keyboard", "keyboard");
@@ -327,36 +300,6 @@ TEST_F(EvdevDesktopInputTest, APressFollowsTheSameButtonsReleaseOnlyOnceLibinput
   for (const auto gap : copyGaps) EXPECT_GE(gap, ButtonPace::kReleaseToPress);
 }
 
-TEST_F(EvdevDesktopInputTest, TheGrabbedMouseIsPassedOnWhileTheDoubleClickPauseSleeps) {
-  testbed_.add("mouse", "mouse-at-rest");
-  const auto desktop = start();
-  desktop->setClickWhileHeldButtons({1});
-  desktop->processEvents();
-  ASSERT_EQ(log_->made.size(), 2u);
-
-  input_event move[3]{};
-  move[0].type = EV_REL;
-  move[0].code = REL_X;
-  move[0].value = 5;
-  move[1].type = EV_REL;
-  move[1].code = REL_Y;
-  move[1].value = -3;
-  move[2].type = EV_SYN;
-  move[2].code = SYN_REPORT;
-  testbed_.send("mouse", {move[0], move[1], move[2]});
-  // The motion waits to be read when the pause begins.
-  pollfd ready{desktop->eventDescriptor(), POLLIN, 0};
-  ASSERT_EQ(poll(&ready, 1, 5000), 1);
-
-  EXPECT_TRUE(desktop->Sleep(ClickEngine::kDoubleClickPauseMs));
-  std::vector<Written> moved;
-  for (const auto& [w, at] : writesOf(*log_, kCopyOfMouse)) moved.push_back(w);
-  EXPECT_EQ(moved, (std::vector<Written>{{kCopyOfMouse, EV_REL, REL_X, 5},
-                                         {kCopyOfMouse, EV_REL, REL_Y, -3},
-                                         {kCopyOfMouse, EV_SYN, SYN_REPORT, 0}}))
-      << "passed on during the pause, not after it";
-}
-
 TEST_F(EvdevDesktopInputTest, AMouseIsGrabbedAsSoonAsItsCopyIsTakenInWithoutWaitingForInput) {
   // Hold mode starts (a resume) while the desktop has not taken the copy in;
   // the user then presses without moving the mouse first.
@@ -378,36 +321,6 @@ TEST_F(EvdevDesktopInputTest, AMouseIsGrabbedAsSoonAsItsCopyIsTakenInWithoutWait
   EXPECT_EQ(log_->keys(kCopyOfMouse), (Keys{{BTN_LEFT, 1}, {BTN_LEFT, 0}, {BTN_LEFT, 1}}))
       << "the user's press and our re-click, all through the copy";
   EXPECT_EQ(log_->keys("virtual mouse"), Keys{});
-}
-
-TEST_F(EvdevDesktopInputTest, OneClickOfAButtonTheUsersMouseHoldsWaitsUntilItLetsGo) {
-  // The compositor passes a press on only when no device holds the button:
-  // the auto-click that the user's latching press sets off would be lost
-  // while that press is still down. The clicks of a long hold are not
-  // stored up.
-  testbed_.add("mouse", "mouse-at-rest");
-  const auto desktop = start();
-  testbed_.send("mouse", keyFrame(BTN_LEFT, 1));
-  EXPECT_EQ(firstNotUp(*desktop, vk::kLButton), key_state::kFreshPress);
-  for (int click = 0; click < 2; ++click) {
-    EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
-    EXPECT_TRUE(desktop->mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0));
-  }
-  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kRightDown, 0, 0, 0, 0));
-  EXPECT_TRUE(desktop->mouse_event(mouse_flag::kRightUp, 0, 0, 0, 0));
-  desktop->GetAsyncKeyState(vk::kLButton);
-  EXPECT_EQ(log_->keys("virtual mouse"), (Keys{{BTN_RIGHT, 1}, {BTN_RIGHT, 0}}))
-      << "nothing of the held button while the user holds it; the other button at once";
-
-  testbed_.send("mouse", keyFrame(BTN_LEFT, 0));
-  EXPECT_TRUE(readUntil(*desktop,
-                        [&] { return desktop->GetAsyncKeyState(vk::kLButton) == key_state::kUp; }));
-  EXPECT_EQ(log_->keys("virtual mouse"),
-            (Keys{{BTN_RIGHT, 1}, {BTN_RIGHT, 0}, {BTN_LEFT, 1}, {BTN_LEFT, 0}}))
-      << "one click once the user let go";
-  const HeldBackTally tally = desktop->takeHeldBackTally();
-  EXPECT_EQ(tally.notSent, (std::array<int, 3>{2, 0, 0}));
-  EXPECT_EQ(tally.sentLater, (std::array<int, 3>{1, 0, 0}));
 }
 
 TEST_F(EvdevDesktopInputTest, ADevicePluggedInThatStaysClosedToUsIsReportedOnce) {

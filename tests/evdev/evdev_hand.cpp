@@ -4,7 +4,9 @@
 #include <poll.h>
 
 #include <string>
-#include <vector>
+#include <utility>
+
+#include "tests/evdev/grab_note.h"
 
 namespace pressomat::contract {
 namespace {
@@ -14,6 +16,8 @@ using evdev::testing::Written;
 using namespace std::chrono_literals;
 
 constexpr const char* kVirtualMouse = "virtual mouse";
+// The name the mouse's ioctl file gives it.
+constexpr const char* kUsersMouse = "Pressomat Test Mouse";
 
 struct DeviceKey {
   const char* device;  // in the testbed
@@ -36,6 +40,22 @@ DeviceKey deviceKeyOf(HandKey key) {
 
 constexpr int kButtonCodes[] = {BTN_LEFT, BTN_MIDDLE, BTN_RIGHT};
 
+// The logical button (1 to 3) of an evdev code, or 0.
+int logicalButtonOf(int code) {
+  for (int b = 1; b <= 3; ++b) {
+    if (kButtonCodes[b - 1] == code) return b;
+  }
+  return 0;
+}
+
+input_event eventOf(int type, int code, int value) {
+  input_event event{};
+  event.type = static_cast<std::uint16_t>(type);
+  event.code = static_cast<std::uint16_t>(code);
+  event.value = value;
+  return event;
+}
+
 }  // namespace
 
 EvdevHand::EvdevHand() : log_(std::make_shared<evdev::testing::VirtualDeviceLog>()) {
@@ -53,15 +73,50 @@ void EvdevHand::release(HandKey key) { act(key, false); }
 
 void EvdevHand::act(HandKey key, bool press) {
   const DeviceKey target = deviceKeyOf(key);
-  testbed_.send(target.device, evdev::testing::keyFrame(target.code, press ? 1 : 0));
-  if (std::string(target.device) == "mouse") {
-    if (press) {
-      mouseHolds_.insert(target.code);
-    } else {
-      mouseHolds_.erase(target.code);
+  const std::uint64_t before = desktop_->inputTaken();
+  send(target.device, evdev::testing::keyFrame(target.code, press ? 1 : 0));
+  // Readable is not enough: the desktop's wake timer may ring before the
+  // node passes the event on.
+  const auto giveUp = std::chrono::steady_clock::now() + 2s;
+  while (desktop_->inputTaken() == before && std::chrono::steady_clock::now() < giveUp) {
+    takeWhatComes(20ms);
+  }
+}
+
+void EvdevHand::pressUntaken(HandKey key) {
+  const DeviceKey target = deviceKeyOf(key);
+  send(target.device, evdev::testing::keyFrame(target.code, 1));
+  waitForInput(2s);
+}
+
+void EvdevHand::moveMouseBy(int dx, int dy) {
+  send("mouse",
+       {eventOf(EV_REL, REL_X, dx), eventOf(EV_REL, REL_Y, dy), eventOf(EV_SYN, SYN_REPORT, 0)});
+  waitForInput(2s);
+}
+
+void EvdevHand::send(const char* device, const std::vector<input_event>& events) {
+  // What our devices wrote before came first.
+  catchUpSeat();
+  if (std::string(device) == "mouse" && !evdev::testing::grabbedNow(kUsersMouse)) {
+    for (const input_event& e : events) seat_.event(kUsersMouse, e.type, e.code, e.value);
+  }
+  testbed_.send(device, events);
+}
+
+void EvdevHand::catchUpSeat() {
+  for (; seatRead_ < log_->written.size(); ++seatRead_) {
+    const Written& w = log_->written[seatRead_];
+    if (w.type == Written::kDestroyed) {
+      seat_.gone(w.device);
+      continue;
+    }
+    const bool passedOn = seat_.event(w.device, w.type, w.code, w.value);
+    const int button = w.type == EV_KEY ? logicalButtonOf(w.code) : 0;
+    if (passedOn && button != 0 && w.value != 2) {
+      sent_[static_cast<std::size_t>(button - 1)] += w.value != 0 ? "D" : "U";
     }
   }
-  takeWhatComes(2s);
 }
 
 void EvdevHand::settle() {
@@ -69,11 +124,7 @@ void EvdevHand::settle() {
   for (; handedOn_ < log_->written.size(); ++handedOn_) {
     const Written& w = log_->written[handedOn_];
     if (w.device != kVirtualMouse || w.type == Written::kDestroyed) continue;
-    input_event event{};
-    event.type = static_cast<std::uint16_t>(w.type);
-    event.code = static_cast<std::uint16_t>(w.code);
-    event.value = w.value;
-    events.push_back(event);
+    events.push_back(eventOf(w.type, w.code, w.value));
   }
   if (events.empty()) return;
   testbed_.send("virtual-mouse", events);
@@ -82,27 +133,44 @@ void EvdevHand::settle() {
   takeWhatComes(50ms);
 }
 
-void EvdevHand::takeWhatComes(std::chrono::milliseconds patience) {
+bool EvdevHand::waitForInput(std::chrono::milliseconds patience) {
   pollfd ready{desktop_->eventDescriptor(), POLLIN, 0};
-  if (poll(&ready, 1, static_cast<int>(patience.count())) <= 0) return;
+  return poll(&ready, 1, static_cast<int>(patience.count())) > 0;
+}
+
+void EvdevHand::takeWhatComes(std::chrono::milliseconds patience) {
+  if (!waitForInput(patience)) return;
   do {
     desktop_->processEvents();
   } while (desktop_->hasQueuedEvents());
 }
 
 bool EvdevHand::pointerShowsDown(int logicalButton) {
-  const int code = kButtonCodes[logicalButton - 1];
-  if (mouseHolds_.count(code) != 0) return true;
-  // What each of our devices last wrote of the button.
-  std::set<std::string> holding;
-  for (const Written& w : log_->written) {
-    if (w.type == Written::kDestroyed || (w.type == EV_KEY && w.code == code && w.value == 0)) {
-      holding.erase(w.device);
-    } else if (w.type == EV_KEY && w.code == code) {
-      holding.insert(w.device);
-    }
-  }
-  return !holding.empty();
+  catchUpSeat();
+  return seat_.down(kButtonCodes[logicalButton - 1]);
 }
+
+ScreenPoint EvdevHand::pointerMovedBy() {
+  catchUpSeat();
+  return seat_.takeMotion();
+}
+
+void EvdevHand::watchClicks() {
+  catchUpSeat();
+  for (const int code : kButtonCodes) seat_.takeClicks(code);
+  sent_ = {};
+}
+
+std::string EvdevHand::clicksSeen(int logicalButton) {
+  catchUpSeat();
+  return seat_.takeClicks(kButtonCodes[logicalButton - 1]);
+}
+
+std::string EvdevHand::buttonEventsSent(int logicalButton) {
+  catchUpSeat();
+  return std::exchange(sent_[static_cast<std::size_t>(logicalButton - 1)], {});
+}
+
+bool EvdevHand::mouseGrabbed() { return evdev::testing::grabbedNow(kUsersMouse); }
 
 }  // namespace pressomat::contract

@@ -1,7 +1,7 @@
-// The X11 desktop on a private Xvfb: the promises of every desktop, and
-// what only X11 makes hard: a tick that asks the server nothing, keys read
-// while the pointer is on another screen, and a button the user let go of
-// that the desktop does not leave pressed.
+// The X11 desktop on a private Xvfb: what only X11 makes hard: a tick that
+// asks the server nothing, keys read while the pointer is on another
+// screen, and a button the user let go of that the desktop does not leave
+// pressed. The promises it shares are in x11_desktop_contract_test.cpp.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,13 +9,9 @@
 #include <thread>
 #include <utility>
 
-#include "tests/desktop/desktop_input_contract.h"
 #include "tests/x11/xvfb/x11_hand.h"
 
 namespace pressomat::contract {
-
-INSTANTIATE_TYPED_TEST_SUITE_P(X11, DesktopInputContract, X11Hand);
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -111,80 +107,6 @@ TEST(X11DesktopInput, AButtonTheUserLetGoOfIsNotLeftPressedByOurReClick) {
     EXPECT_FALSE(hand.pointerShowsDown(1)) << "left pressed after the user let go";
     EXPECT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kUp);
   }
-}
-
-TEST(X11DesktopInput, TheGrabbedMouseIsRelayedWhileTheDoubleClickPauseSleeps) {
-  X11Hand hand;
-  x11::X11DesktopInput& desktop = hand.desktop();
-  desktop.setClickWhileHeldButtons({1});
-  hand.press(HandKey::leftButton);
-  hand.settle();
-  ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress);
-  desktop.sendQueued();
-  hand.settle();
-  ASSERT_TRUE(hand.mouseGrabbed());
-  ASSERT_TRUE(desktop.needsEventsBetweenTicks());
-  const ScreenPoint before = hand.corePointer();
-
-  // The hand moves the grabbed mouse; its motion waits on the desktop's
-  // connection when the pause begins.
-  hand.moveMouseBy(30, 20);
-  hand.settle();
-  EXPECT_TRUE(desktop.Sleep(200));
-  hand.settle();
-  EXPECT_EQ(hand.corePointer(), (ScreenPoint{before.x + 30, before.y + 20}))
-      << "relayed during the pause, not after it";
-  hand.release(HandKey::leftButton);
-}
-
-TEST(X11DesktopInput, OneClickOfAButtonTheUsersMouseHoldsComesWhenItLetsGo) {
-  // The server passes a press on only while no device holds the button: the
-  // auto-click that the user's latching press sets off would be swallowed
-  // while that press is down. The clicks of a long hold are not stored up.
-  X11Hand hand;
-  x11::X11DesktopInput& desktop = hand.desktop();
-  hand.watchLeftClicks();
-  hand.press(HandKey::leftButton);
-  hand.settle();
-  ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress);
-  for (int click = 0; click < 2; ++click) {
-    EXPECT_TRUE(desktop.mouse_event(mouse_flag::kLeftDown, 0, 0, 0, 0));
-    EXPECT_TRUE(desktop.mouse_event(mouse_flag::kLeftUp, 0, 0, 0, 0));
-  }
-  desktop.sendQueued();
-  hand.settle();
-  EXPECT_EQ(hand.leftClicksSeen(), "D") << "the user's press alone";
-
-  hand.release(HandKey::leftButton);
-  hand.settle();
-  EXPECT_EQ(queryUntil(desktop, vk::kLButton, key_state::kUp), key_state::kUp);
-  desktop.sendQueued();
-  hand.settle();
-  EXPECT_EQ(hand.leftClicksSeen(), "UDU") << "the user's release, then one click";
-  const HeldBackTally tally = desktop.takeHeldBackTally();
-  EXPECT_EQ(tally.notSent, (std::array<int, 3>{2, 0, 0}));
-  EXPECT_EQ(tally.sentLater, (std::array<int, 3>{1, 0, 0}));
-  EXPECT_FALSE(hand.pointerShowsDown(1));
-}
-
-TEST(X11DesktopInput, APressThatAnotherKeysQueryTakesCountsAsInputTaken) {
-  // Within one tick the left button is sampled, then the user presses it,
-  // then Scroll Lock's query takes the press: the tick must learn that
-  // input came while it sampled.
-  X11Hand hand;
-  x11::X11DesktopInput& desktop = hand.desktop();
-  ASSERT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kUp);
-  const std::uint64_t before = desktop.inputTaken();
-  desktop.GetAsyncKeyState(vk::kScroll);
-  EXPECT_EQ(desktop.inputTaken(), before) << "nothing came";
-
-  hand.press(HandKey::leftButton);
-  hand.settle();
-  desktop.GetAsyncKeyState(vk::kScroll);
-  EXPECT_NE(desktop.inputTaken(), before);
-  EXPECT_EQ(desktop.GetAsyncKeyState(vk::kLButton), key_state::kFreshPress)
-      << "the press waits for the next tick";
-  hand.release(HandKey::leftButton);
 }
 
 TEST(X11DesktopInput, APressOfOursTheUserNoLongerBacksIsLetGoWithoutATick) {

@@ -1,9 +1,12 @@
 #include "tests/x11/xvfb/x11_hand.h"
 
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace pressomat::contract {
 namespace {
@@ -38,6 +41,8 @@ X11Hand::X11Hand(int screens)
   mouse_ = std::make_unique<e2e::StandInMouse>(xvfb_->display());
   desktop_ = x11::X11DesktopInput::open(xvfb_->display());
   if (!desktop_) throw std::runtime_error("no X11 desktop on " + xvfb_->display());
+  const auto at = mouse_->corePointer();
+  pointerWas_ = {at.x, at.y};
 }
 
 X11Hand::~X11Hand() {
@@ -48,6 +53,11 @@ X11Hand::~X11Hand() {
 
 void X11Hand::press(HandKey key) { act(key, true); }
 void X11Hand::release(HandKey key) { act(key, false); }
+
+void X11Hand::pressUntaken(HandKey key) {
+  press(key);
+  settle();
+}
 
 void X11Hand::act(HandKey key, bool press) {
   if (const unsigned int button = buttonOf(key)) {
@@ -75,7 +85,7 @@ bool X11Hand::pointerShowsDown(int logicalButton) {
   return (mask & (Button1Mask << (logicalButton - 1))) != 0;
 }
 
-void X11Hand::watchLeftClicks() {
+void X11Hand::watchClicks() {
   const int screen = DefaultScreen(hand_);
   clickWindow_ = XCreateSimpleWindow(hand_, RootWindow(hand_, screen), 0, 0,
                                      static_cast<unsigned>(DisplayWidth(hand_, screen)),
@@ -87,16 +97,74 @@ void X11Hand::watchLeftClicks() {
   do {
     XWindowEvent(hand_, clickWindow_, StructureNotifyMask, &event);
   } while (event.type != MapNotify);
+
+  // Raw events come whatever grabs there are, once the client speaks
+  // XInput 2.1 or later.
+  int major = 2, minor = 2;
+  if (XIQueryVersion(hand_, &major, &minor) != Success) {
+    throw std::runtime_error("the server lacks XInput 2.2");
+  }
+  int count = 0;
+  XIDeviceInfo* devices = XIQueryDevice(hand_, XIAllDevices, &count);
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(devices[i].name, "Virtual core XTEST pointer") == 0) {
+      xtestPointer_ = devices[i].deviceid;
+    }
+  }
+  XIFreeDeviceInfo(devices);
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(bits, XI_RawButtonPress);
+  XISetMask(bits, XI_RawButtonRelease);
+  XIEventMask mask{XIAllDevices, static_cast<int>(sizeof bits), bits};
+  XISelectEvents(hand_, DefaultRootWindow(hand_), &mask, 1);
+  XSync(hand_, False);
 }
 
-std::string X11Hand::leftClicksSeen() {
+void X11Hand::readWatchedEvents() {
+  settle();
   XSync(hand_, False);
-  std::string seen;
-  XEvent event;
-  while (XCheckWindowEvent(hand_, clickWindow_, ButtonPressMask | ButtonReleaseMask, &event)) {
-    if (event.xbutton.button == Button1) seen += event.type == ButtonPress ? "D" : "U";
+  while (XPending(hand_) > 0) {
+    XEvent event;
+    XNextEvent(hand_, &event);
+    if ((event.type == ButtonPress || event.type == ButtonRelease) &&
+        event.xbutton.window == clickWindow_ && event.xbutton.button >= Button1 &&
+        event.xbutton.button <= Button3) {
+      clicks_[event.xbutton.button - Button1] += event.type == ButtonPress ? "D" : "U";
+    }
+    XGenericEventCookie* cookie = &event.xcookie;
+    if (cookie->type != GenericEvent || !XGetEventData(hand_, cookie)) continue;
+    const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+    // From the device itself: the master pointer tells each event again.
+    if ((cookie->evtype == XI_RawButtonPress || cookie->evtype == XI_RawButtonRelease) &&
+        raw->deviceid == xtestPointer_ && raw->detail >= 1 && raw->detail <= 3) {
+      sent_[static_cast<std::size_t>(raw->detail - 1)] +=
+          cookie->evtype == XI_RawButtonPress ? "D" : "U";
+    }
+    XFreeEventData(hand_, cookie);
   }
-  return seen;
+}
+
+std::string X11Hand::clicksSeen(int logicalButton) {
+  readWatchedEvents();
+  return std::exchange(clicks_[static_cast<std::size_t>(logicalButton - 1)], {});
+}
+
+std::string X11Hand::buttonEventsSent(int logicalButton) {
+  readWatchedEvents();
+  return std::exchange(sent_[static_cast<std::size_t>(logicalButton - 1)], {});
+}
+
+void X11Hand::moveMouseBy(int dx, int dy) {
+  mouse_->moveBy(dx, dy);
+  settle();
+}
+
+ScreenPoint X11Hand::pointerMovedBy() {
+  settle();
+  const auto at = mouse_->corePointer();
+  const ScreenPoint moved{at.x - pointerWas_.x, at.y - pointerWas_.y};
+  pointerWas_ = {at.x, at.y};
+  return moved;
 }
 
 void X11Hand::holdServer(bool hold) {

@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -34,36 +35,49 @@ class X11Hand {
   x11::X11DesktopInput& desktop() { return *desktop_; }
   void press(HandKey key);
   void release(HandKey key);
+  // The press reaches the desktop's connection, where it waits.
+  void pressUntaken(HandKey key);
   // Everything either side sent has been taken by the server, and what the
   // server made of it waits on the desktop's connection.
   void settle();
   bool pointerShowsDown(int logicalButton);
   void movePointer(ScreenPoint to, int screen = 0);
-  // Moves the mouse itself, as a hand does, grabbed or not.
-  void moveMouseBy(int dx, int dy) { mouse_->moveBy(dx, dy); }
+  // Moves the mouse itself, as a hand does, grabbed or not; what the server
+  // made of it waits on the desktop's connection.
+  void moveMouseBy(int dx, int dy);
+  // How far the core pointer moved since the last call, as any client sees
+  // it once the desktop's requests are served.
+  ScreenPoint pointerMovedBy();
   // Whether the mouse is grabbed (cut off from the core pointer).
   bool mouseGrabbed() { return mouse_->floating(); }
-  // Where the core pointer is, as any client sees it.
-  ScreenPoint corePointer() {
-    const auto at = mouse_->corePointer();
-    return {at.x, at.y};
-  }
-  // Puts a window under the pointer that records the left button's core
-  // events, as the window the user clicks on gets them.
-  void watchLeftClicks();
-  // What it got since: "D" a press, "U" a release, in order.
-  std::string leftClicksSeen();
+  // Puts a window under the pointer that records the core button events,
+  // as the window the user clicks on gets them, and starts recording what
+  // the server's XTest pointer (the desktop's device) sends.
+  void watchClicks();
+  // What the window got of the button since the last call, once the
+  // desktop's requests are served: "D" a press, "U" a release, in order.
+  std::string clicksSeen(int logicalButton);
+  // The same of what the XTest pointer sent, whether the window got it or
+  // not.
+  std::string buttonEventsSent(int logicalButton);
   // Grabs the server, so that it serves the hand alone, or lets it go.
   void holdServer(bool hold);
 
  private:
   void act(HandKey key, bool press);
+  // Takes what came for watchClicks once the desktop's requests are served.
+  void readWatchedEvents();
 
   std::unique_ptr<e2e::XvfbServer> xvfb_;
   Display* hand_ = nullptr;
   std::unique_ptr<e2e::StandInMouse> mouse_;
   std::unique_ptr<x11::X11DesktopInput> desktop_;
   Window clickWindow_ = 0;
+  int xtestPointer_ = -1;
+  // By logical button, what the window got and clicksSeen has not told, and
+  // what the XTest pointer sent and buttonEventsSent has not told.
+  std::array<std::string, 3> clicks_, sent_;
+  ScreenPoint pointerWas_;
 };
 
 }  // namespace pressomat::contract
