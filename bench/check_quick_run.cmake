@@ -38,6 +38,7 @@ foreach(expected
     "| Auto-Click On/Off, delay 15 | 15 | ours |"
     "| Auto-Click On/Off, delay 100 | 105 | ours |"
     "| Auto-Click On/Off, delay 1000 | 1005 | ours |"
+    "| Auto-Click On/Off, delay 100, beside two busy loops | 105 | ours |"
     "| Click while button is down, delay 100 | 105 | ours |"
     "| | | ours / xdotool | |"
     "| Scenario | Who | Periods kept | Mean | Median | p95 | Stddev | Within 1 ms |"

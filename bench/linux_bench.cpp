@@ -186,8 +186,11 @@ Periods LinuxBench::periodsBetween(const std::vector<double>& times) const {
   return found;
 }
 
+void LinuxBench::minimise() { xdotool({"windowunmap", std::to_string(window_)}); }
+
 Periods LinuxBench::autoClickPeriods(int delay, int periods) {
   start({.left = 1, .delay = delay, .option = 2}, kStarted);
+  minimise();
   press(Button1, 60ms);  // latches the left button
   client_->record(200ms);
   client_->clearRecorded();
@@ -199,6 +202,7 @@ Periods LinuxBench::autoClickPeriods(int delay, int periods) {
 
 Periods LinuxBench::whileDownPeriods(int delay, int periods) {
   start({.left = 1, .delay = delay, .option = 1}, kStarted);
+  minimise();
   client_->clearRecorded();
   xdotool({"mousedown", "1"});
   // The first press is ours; each re-click after it is a release and a press.
@@ -279,7 +283,7 @@ CostSample LinuxBench::cost(const CostSpans& spans) {
         static_cast<double>(pressTimes(client_->recorded(), Button1 + b).size()) / seconds;
   }
 
-  xdotool({"windowunmap", std::to_string(window_)});
+  minimise();
   client_->record(spans.settle);
   sample.clickingMinimised = measureCpu(pid, spans.clicking);
 

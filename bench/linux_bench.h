@@ -63,6 +63,9 @@ class LinuxBench {
   e2e::ChildProcess& start(const SavedChoices& choices, const std::string& caption);
   void end();
   void xdotool(const std::vector<std::string>& args);
+  // What a window manager does when Start minimises the window (Xvfb has
+  // none): it unmaps it, and the X server no longer draws its counters.
+  void minimise();
   void press(unsigned int button, std::chrono::milliseconds hold);
   void tapKey(const std::string& key);
   // Keeps the recorder's events until `count` left presses arrived or `limit` passed.

@@ -2,6 +2,10 @@
 // xdotool and writes results.md and periods.png into the folder --out names.
 //   pressomat_bench --program P --out DIR [--windows-build DIR] [--wine-bench P] [--quick]
 //   [--repeats N]
+//   pressomat_bench --program P --only NAME [--repeats N] [--quick]
+//     runs only the Linux timing scenario of that name, says its figures and
+//     periods and writes nothing: for a look at one scenario.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +20,11 @@
 #include "bench/linux_bench.h"
 #include "bench/machine_load.h"
 #include "bench/report.h"
+#include "bench/report_format.h"
 #include "bench/results.h"
 #include "bench/targets.h"
 #include "click_engine/firing_cadence.h"
+#include "main_window/posix/short_slices.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -35,6 +41,7 @@ struct Options {
   fs::path out;
   bool quick = false;
   int repeats = 3;
+  std::string only;  // set: only the Linux timing scenario of this name
 };
 
 Options parse(int argc, char** argv) {
@@ -58,6 +65,8 @@ Options parse(int argc, char** argv) {
       o.repeats = 1;
     } else if (arg == "--repeats") {
       o.repeats = std::max(1, std::stoi(value()));
+    } else if (arg == "--only") {
+      o.only = value();
     } else {
       throw std::runtime_error("unknown option " + arg);
     }
@@ -65,7 +74,7 @@ Options parse(int argc, char** argv) {
   if (o.program.empty()) throw std::runtime_error("--program is needed");
   // No default: where the report goes, the committed one or a scratch copy,
   // is the caller's choice.
-  if (o.out.empty()) throw std::runtime_error("--out is needed");
+  if (o.out.empty() && o.only.empty()) throw std::runtime_error("--out is needed");
   return o;
 }
 
@@ -88,6 +97,7 @@ struct Plan {
   bool whileDown;
   int fullPeriods, quickPeriods;
   const char* name;
+  int busyLoops = 0;
 };
 
 constexpr Plan kLinuxPlan[] = {
@@ -96,6 +106,27 @@ constexpr Plan kLinuxPlan[] = {
     {100, false, 60, 5, "Auto-Click On/Off, delay 100"},
     {1000, false, 20, 1, "Auto-Click On/Off, delay 1000"},
     {100, true, 50, 5, "Click while button is down, delay 100"},
+    // A desktop that is busy with something else: both cores kept busy by
+    // two loops, the clickers' wakes competing with them.
+    {100, false, 90, 5, "Auto-Click On/Off, delay 100, beside two busy loops", 2},
+};
+
+// Shell loops that keep a core busy each for as long as they live. Each
+// runs in a session of its own, as work started from a terminal does: the
+// kernel schedules sessions as groups (autogroups), and loops in the
+// benchmark's own group would hold up the X server and the recording
+// window, which share it, so much that their delays hid the clickers' own.
+class BusyLoops {
+ public:
+  explicit BusyLoops(int count) {
+    for (int i = 0; i < count; ++i) {
+      loops_.emplace_back(std::vector<std::string>{"setsid", "sh", "-c", "while :; do :; done"},
+                          pressomat::e2e::environmentWith({}));
+    }
+  }
+
+ private:
+  std::vector<pressomat::e2e::ChildProcess> loops_;
 };
 
 // How long each cost is measured. A program that waits well spends
@@ -110,11 +141,12 @@ CostSpans costSpans(bool quick) {
 // window shows.
 constexpr auto kWineSettle = 3s;
 
-TimingScenario scenario(const std::string& name, int delay, bool whileDown) {
+TimingScenario scenario(const std::string& name, int delay, bool whileDown, int busyLoops = 0) {
   TimingScenario s;
   s.name = name;
   s.delay = delay;
   s.whileDown = whileDown;
+  s.busyLoops = busyLoops;
   return s;
 }
 
@@ -239,6 +271,24 @@ void measureWine(const Options& o, RunResults& r) {
     r.wineNote += " **The Wine run failed partway** (see its messages): what it finished is shown.";
 }
 
+// One repeat of a Linux timing scenario: ours, then xdotool, under the
+// same busy loops when the scenario has any. Says both shares within 1 ms.
+void measureTiming(LinuxBench& bench, const Plan& p, int periods, TimingScenario& s) {
+  say(std::string(p.name));
+  const BusyLoops load(p.busyLoops);
+  const auto ours = p.whileDown ? bench.whileDownPeriods(p.delay, periods)
+                                : bench.autoClickPeriods(p.delay, periods);
+  const auto peer = bench.peerPeriods(p.delay, periods);
+  const double promised = firingPeriodMs(p.delay);
+  say("  within 1 ms: ours " +
+      percent(closeness(ours.all, promised, targets::kWithinMs).percent(), 1) + " of " +
+      std::to_string(ours.all.size()) + ", xdotool " +
+      percent(closeness(peer.all, median(peer.all), targets::kWithinMs).percent(), 1) + " of " +
+      std::to_string(peer.all.size()));
+  addRepeat(s, ours, peer);
+  addOutsideStalls(s, ours, peer);
+}
+
 RunResults run(const Options& o) {
   RunResults r;
   r.quick = o.quick;
@@ -247,7 +297,7 @@ RunResults run(const Options& o) {
   r.machine.loadAtStart = loadAverages();
   const MachineBusy busy;
   for (const Plan& p : kLinuxPlan) {
-    r.linux.push_back(scenario(p.name, p.delay, p.whileDown));
+    r.linux.push_back(scenario(p.name, p.delay, p.whileDown, p.busyLoops));
   }
   LinuxBench bench(o.program);
   for (int repeat = 1; repeat <= o.repeats; ++repeat) {
@@ -256,14 +306,7 @@ RunResults run(const Options& o) {
     r.wakeNoise.push_back(measureWakeNoise(o.quick ? 50 : 1000, 10ms));
     for (std::size_t i = 0; i < std::size(kLinuxPlan); ++i) {
       const Plan& p = kLinuxPlan[i];
-      TimingScenario& s = r.linux[i];
-      const int periods = o.quick ? p.quickPeriods : p.fullPeriods;
-      say(std::string(p.name));
-      const auto ours = p.whileDown ? bench.whileDownPeriods(p.delay, periods)
-                                    : bench.autoClickPeriods(p.delay, periods);
-      const auto peer = bench.peerPeriods(p.delay, periods);
-      addRepeat(s, ours, peer);
-      addOutsideStalls(s, ours, peer);
+      measureTiming(bench, p, o.quick ? p.quickPeriods : p.fullPeriods, r.linux[i]);
     }
     say("reaction");
     const auto reactions = bench.reactions(o.quick ? 2 : 30);
@@ -289,11 +332,46 @@ RunResults run(const Options& o) {
   return r;
 }
 
+void sayPeriods(const std::string& who, const std::vector<double>& periods) {
+  std::string line = "  " + who + ":";
+  for (const double p : periods) line += " " + fixed(p, 1);
+  say(line);
+}
+
+// Only the scenarios asked for, said and not written: the machine's load
+// at the start and the end is said with them.
+void runOnly(const Options& o) {
+  const bool known = std::any_of(std::begin(kLinuxPlan), std::end(kLinuxPlan),
+                                 [&](const Plan& p) { return p.name == o.only; });
+  if (!known) throw std::runtime_error("no scenario is named \"" + o.only + "\"");
+  say("load averages at the start: " + loadAverages());
+  LinuxBench bench(o.program);
+  for (int repeat = 1; repeat <= o.repeats; ++repeat) {
+    for (const Plan& p : kLinuxPlan) {
+      if (p.name != o.only) continue;
+      TimingScenario s = scenario(p.name, p.delay, p.whileDown, p.busyLoops);
+      measureTiming(bench, p, o.quick ? p.quickPeriods : p.fullPeriods, s);
+      sayPeriods("ours", s.oursPeriods);
+      sayPeriods("xdotool", s.peerPeriods);
+    }
+  }
+  say("load averages at the end: " + loadAverages());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
     const Options o = parse(argc, argv);
+    // The recording window is read on this thread: on a busy machine, a
+    // reader whose wake waits for other tasks' slices to end adds its own
+    // lateness to every period it times, ours and the peer's alike. The
+    // threads and programs it starts get the default.
+    pressomat::askForShortSlices();
+    if (!o.only.empty()) {
+      runOnly(o);
+      return 0;
+    }
     const RunResults results = run(o);
     fs::create_directories(o.out);
     writePlot(results, o.out / "periods.png");

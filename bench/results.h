@@ -17,6 +17,7 @@ struct TimingScenario {
   std::string name;  // as the table and the plot show it
   int delay = 0;
   bool whileDown = false;
+  int busyLoops = 0;                // loops kept busy beside both clickers
   std::vector<Summary> ours, peer;  // one per repeat
   // The same without the periods the machine stalled in; empty where the
   // stalls were not watched.

@@ -73,6 +73,8 @@ void offBeatTable(std::ostream& out, const std::vector<TimingScenario>& scenario
 void timingTargets(std::ostream& out, const std::string& who,
                    const std::vector<TimingScenario>& scenarios) {
   for (const TimingScenario& s : scenarios) {
+    // Beside busy loops only the comparison with xdotool is judged.
+    if (s.busyLoops > 0) continue;
     const double promised = firingPeriodMs(s.delay);
     const bool watched = !s.oursOutsideStalls.empty();
     const Figures f = figures(watched ? s.oursOutsideStalls : s.ours);
@@ -98,6 +100,15 @@ void timingTargets(std::ostream& out, const std::string& who,
 
 void beatTargets(std::ostream& out, const std::vector<TimingScenario>& scenarios) {
   for (const TimingScenario& s : scenarios) {
+    if (s.busyLoops > 0) {
+      // Busy loops stall the stall watch too: all periods count.
+      out << "| Linux, " << s.name << ": at least xdotool's share of periods within "
+          << targets::kWithinMs << " ms (ours of " << firingPeriodMs(s.delay)
+          << ", xdotool of its median) | " << share(s.oursWithin) << " (xdotool "
+          << share(s.peerWithin) << ") | "
+          << verdict(s.oursWithin.percent() >= s.peerWithin.percent()) << " |\n";
+      continue;
+    }
     const bool judged =
         !s.whileDown && std::find(std::begin(targets::kBeatDelays), std::end(targets::kBeatDelays),
                                   s.delay) != std::end(targets::kBeatDelays);

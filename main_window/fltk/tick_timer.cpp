@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "main_window/posix/short_slices.h"
+
 namespace pressomat::fltk_view {
 namespace {
 
@@ -29,8 +31,11 @@ TickTimer::TickTimer(std::chrono::microseconds period, std::function<TickReport(
       fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
   if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
   // Each wake is the moment of a click: the kernel's default slack would let
-  // it come up to 50 us late so as to batch it with other wakes.
+  // it come up to 50 us late so as to batch it with other wakes, and on a
+  // busy machine the default time slice of whatever runs would hold it up
+  // for as much as a millisecond or two.
   prctl(PR_SET_TIMERSLACK, 1UL);
+  askForShortSlices();
   Fl::add_fd(fd_, FL_READ, expired, this);
 }
 

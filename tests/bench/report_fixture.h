@@ -75,7 +75,11 @@ inline RunResults fullRun() {
              {{110.4, 110.6}, {111.0, 110.9, 110.7}}, 105),
       timing("Click while button is down, delay 100", 100, true, {{105.5, 104.9}, {105.1, 105.0}},
              {{110.1, 110.2}, {110.3, 110.0}}, 105),
+      timing("Auto-Click On/Off, delay 100, beside two busy loops", 100, false,
+             {{105.2, 106.9, 105.0}, {104.8, 105.6}}, {{110.0, 113.5, 110.2}, {110.4, 110.5, 113.0}},
+             105),
   };
+  r.linux.back().busyLoops = 2;
   r.wine = {timing("Auto-Click On/Off, delay 100", 100, false, {{105.9, 104.1}, {106.5, 103.5}},
                    {{111.5, 112.5}, {111.0, 113.0}}, 105)};
   r.wine[0].oursOutsideStalls.clear();

@@ -7,9 +7,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "main_window/posix/short_slices.h"
 
 namespace pressomat::fltk_view {
 namespace {
@@ -206,6 +209,20 @@ TEST(FltkTickTimerBeat, ALateClickMovesTheBeatALateTickThatSendsNothingKeepsIt) 
       EXPECT_LE(next.due, late.ran + kPeriod);
     }
   }
+}
+
+// On a busy machine a wake waits for the running task's slice to end unless
+// the waking thread asks for a shorter one.
+TEST(FltkTickTimerWake, ItsThreadAsksForShortSlices) {
+  std::optional<std::chrono::nanoseconds> before, after;
+  std::thread([&] {
+    before = sliceOfThisThread();
+    { const TickTimer timer(kPeriod, [] { return TickReport{}; }); }
+    after = sliceOfThisThread();
+  }).join();
+  if (!before) GTEST_SKIP() << "this kernel keeps no slice per thread";
+  EXPECT_NE(before, kShortSlice);
+  EXPECT_EQ(after, kShortSlice);
 }
 
 }  // namespace

@@ -153,6 +153,7 @@ TEST_P(TickTimerTest, AWakeTellsTheRestedDueTimesAndTheBeatGoesOn) {
   restAfterTheNextTick();
   const auto restBegan = Clock::now();
   Sleep(150);
+  const TickTimer::Time woken = TickTimer::now();
   const std::optional<std::int64_t> rested = timer_->wake(false);
   const auto restEnded = Clock::now();
   // The last tick's due time lies within a period before the rest began, so
@@ -162,7 +163,12 @@ TEST_P(TickTimerTest, AWakeTellsTheRestedDueTimesAndTheBeatGoesOn) {
   EXPECT_GE(*rested, 150 / kPeriod.count());
   EXPECT_LE(*rested, restMs.count() / kPeriod.count() + 1);
   EXPECT_FALSE(timer_->resting());
-  EXPECT_EQ(waitingTicks(), 0) << "woken by a change: the first tick comes a period later";
+  // Woken by a change, the first tick comes a period later. However long
+  // this thread is held up meanwhile, that tick cannot be there sooner.
+  MSG message;
+  ASSERT_TRUE(waitForTick(message));
+  EXPECT_GE(TickTimer::now() - woken, TickTimer::Time(kPeriod)) << "the first tick came early";
+  runTick();
   EXPECT_GE(takeTicksFor(300ms), 5) << "the beat goes on after the wake";
 }
 

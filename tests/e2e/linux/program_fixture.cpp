@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <iomanip>
+#include <sstream>
 #include <thread>
 
 #include "settings/ini_document.h"
@@ -36,12 +38,25 @@ std::vector<Time> pressTimes(const std::vector<ButtonEvent>& events, unsigned in
   return times;
 }
 
-double medianInterval(const std::vector<Time>& times) {
-  std::vector<double> gaps;
-  for (std::size_t i = 1; i < times.size(); ++i) gaps.push_back(double(times[i] - times[i - 1]));
-  if (gaps.empty()) return 0;
-  std::sort(gaps.begin(), gaps.end());
-  return gaps[gaps.size() / 2];
+std::vector<double> pressesReceived(const std::vector<ButtonEvent>& events, unsigned int button) {
+  std::vector<double> times;
+  for (const ButtonEvent& e : events) {
+    if (e.press && e.button == button) times.push_back(e.receivedMs);
+  }
+  return times;
+}
+
+double nowMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string timesAfter(const std::vector<double>& times, double fromMs) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(1);
+  for (const double t : times) text << " +" << t - fromMs;
+  return text.str();
 }
 
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -173,6 +188,17 @@ std::vector<Time> LinuxProgramFixture::waitForPresses(std::size_t count,
       },
       limit);
   return presses;
+}
+
+std::vector<double> LinuxProgramFixture::recordUntilPresses(std::size_t count,
+                                                            std::chrono::milliseconds limit) {
+  eventually(
+      [&] {
+        client_->record(20ms);
+        return pressesReceived(client_->recorded(), Button1).size() >= count;
+      },
+      limit);
+  return pressesReceived(client_->recorded(), Button1);
 }
 
 void LinuxProgramFixture::pointAtRecorder() {

@@ -44,8 +44,12 @@ std::string settingsText(const SixValues& values);
 
 // The X server's stamps of the presses of `button`.
 std::vector<Time> pressTimes(const std::vector<ButtonEvent>& events, unsigned int button);
-// The median gap between successive presses, in milliseconds.
-double medianInterval(const std::vector<Time>& times);
+// When each press of `button` reached the recorder (ButtonEvent::receivedMs).
+std::vector<double> pressesReceived(const std::vector<ButtonEvent>& events, unsigned int button);
+// The steady clock now, in the milliseconds of ButtonEvent::receivedMs.
+double nowMs();
+// `times` after `fromMs`, as a failure shows them: "+80.2 +185.1 ...".
+std::string timesAfter(const std::vector<double>& times, double fromMs);
 // Polls `condition` until it holds or `timeout` passes; returns the last answer.
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
@@ -90,6 +94,10 @@ class LinuxProgramFixture : public ::testing::Test {
   // Records until `count` presses of the left button came, at most `limit`.
   std::vector<Time> waitForPresses(std::size_t count,
                                    std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Records on, keeping what came, until `count` presses of the left button
+  // are among it, at most `limit`; returns when each reached the recorder.
+  std::vector<double> recordUntilPresses(std::size_t count,
+                                         std::chrono::milliseconds limit = std::chrono::seconds(10));
   // Opens the recording window, once, and moves the pointer onto it.
   void pointAtRecorder();
   // Clicks the middle of the control the layout names `control`, placed as

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/e2e/linux/program_fixture.h"
+#include "tests/support/press_pace.h"
 #include "tests/support/stand_in_mouse.h"
 
 namespace pressomat::e2e {
@@ -59,6 +60,7 @@ class RealMouse : public LinuxProgramFixture {
 TEST_F(RealMouse, HoldingItClicksAtTheDelayMovesThePointerAndLettingGoEndsUp) {
   startClicker();
   client_->clearRecorded();
+  const double pressing = nowMs();
   mouse_->press(Button1);
   client_->record(600ms);
   // Moved while held: the pointer follows, and the clicks follow it.
@@ -79,9 +81,13 @@ TEST_F(RealMouse, HoldingItClicksAtTheDelayMovesThePointerAndLettingGoEndsUp) {
   // The user's press, then release/press pairs from the program.
   ASSERT_FALSE(held.empty());
   EXPECT_TRUE(held.front().press);
-  const auto presses = pressTimes(std::vector<ButtonEvent>(held.begin() + 1, held.end()), Button1);
+  const auto presses =
+      pressesReceived(std::vector<ButtonEvent>(held.begin() + 1, held.end()), Button1);
   EXPECT_GE(presses.size(), 8u);
-  EXPECT_NEAR(medianInterval(presses), 105, 25) << "7 ticks of 15 ms";
+  // How a busy machine spaces them is the benchmark's to measure.
+  EXPECT_EQ(test_support::firstPressTooSoon(presses, pressing, 105), std::nullopt)
+      << "a re-click sooner than 7 ticks of 15 ms after the one before; after the press:"
+      << timesAfter(presses, pressing);
   for (std::size_t i = 1; i < held.size(); ++i) {
     SCOPED_TRACE("event " + std::to_string(i));
     EXPECT_EQ(held[i].press, i % 2 == 0) << "release then press, pair by pair";

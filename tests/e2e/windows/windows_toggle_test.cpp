@@ -47,14 +47,15 @@ TEST(WindowsProgram, ToggleFromALaterStartPausesAndStartsTheRunningOneWithItsBee
     EXPECT_EQ(window.caption, step.caption);
     EXPECT_TRUE(window.iconic) << "the running window was restored";
     EXPECT_EQ(bells.waitForCount(toggles, 10s), toggles) << "one beep per toggle";
-    std::this_thread::sleep_for(300ms);
-    const std::size_t before = eventCount(session);
     if (step.clicks) {
+      const std::size_t before = eventCount(session);
       EXPECT_GE(waitForEvents(session, before + 2), before + 2)
           << "the latch did not survive the pause";
     } else {
+      // Clicks sent before the pause may still be on their way.
+      const std::size_t paused = session.settledRecorderEvents().size();
       std::this_thread::sleep_for(700ms);
-      EXPECT_EQ(eventCount(session), before) << "clicks while paused";
+      EXPECT_EQ(eventCount(session), paused) << "clicks while paused";
     }
     EXPECT_EQ(session.countMainWindows(), 1) << "the later start showed a window";
   }
