@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -24,6 +25,16 @@ namespace fs = std::filesystem;
 constexpr int kLeft = 272, kRight = 273, kMiddle = 274;
 // Room for the program to notice a key before it must act on it.
 constexpr long long kNoticeUs = 500'000;
+// How long after the user's press or release a press of ours may come and
+// still have been on its way before the program could know of it: it reads
+// the hands just before it writes.
+constexpr long long kRaceUs = 3'000;
+// The engine's tick, and the pause inside a doubled re-click.
+constexpr long long kTickUs = 15'000;
+constexpr long long kDoubleClickPauseUs = 200'000;
+// How late that pause may end on a loaded machine: the program asks the
+// hand again only then.
+constexpr long long kPauseSlackUs = 30'000;
 
 std::string readText(const fs::path& path) {
   std::ifstream in(path);
@@ -40,6 +51,19 @@ const char* handsName(int code) {
 struct Span {
   long long fromUs = 0, untilUs = kNever;
 };
+
+// How the program's clicks reach the seat in a stretch.
+enum class Clicks {
+  // Through the virtual mouse, beside the user's mouse.
+  beside,
+  // The same, where libinput debounces the virtual mouse (our quirks were
+  // not read): it holds a release back until 25 ms after its press.
+  besideDebounced,
+  // As re-clicks through the copies of grabbed mice, which carry the
+  // user's own presses and releases too.
+  grabbed,
+};
+constexpr long long kLibinputBounceUs = 25'000;
 
 struct Scenario {
   ClientRecord client;
@@ -76,28 +100,21 @@ class WaylandScenario : public ::testing::Test {
     if (!fs::exists(dir / "user.log")) {
       throw std::runtime_error("scenario " + name + " was not played");
     }
-    return {parseClientRecord(readText(dir / "wev.log")),
-            parseProgramDevicesRecord(readText(dir / "program-devices.log")),
-            parseHandsRecord(readText(dir / "user.log")), readText(dir / "program.err")};
-  }
-
-  static int mergedOnTheSeat(const Scenario& s, int code, Span span) {
-    const auto within = [&](std::vector<Hold> holds) {
-      std::erase_if(
-          holds, [&](const Hold& h) { return h.fromUs < span.fromUs || h.fromUs >= span.untilUs; });
-      return holds;
-    };
-    return pressesMerged(within(s.hands.holds(handsName(code))),
-                         within(holds(s.program.buttons, code)));
+    Scenario s{parseClientRecord(readText(dir / "wev.log")),
+               parseProgramDevicesRecord(readText(dir / "program-devices.log")),
+               parseHandsRecord(readText(dir / "user.log")), readText(dir / "program.err")};
+    EXPECT_EQ(whyIncomplete(s.program), "") << "in " << name;
+    return s;
   }
 
   // Within `span`: every click the program counts reaches the client as one
   // click, the user's own presses reach it too, and what was pressed is
-  // released. With `grabbed`, the user's presses went through the program's
-  // copy of the grabbed mouse (and so are among its devices' presses).
-  // Returns the program's clicks of each button.
-  static std::map<int, int> expectEveryClickArrives(const Scenario& s, Span span, bool grabbed) {
+  // released. Grabbed, the re-clicks are the program's clicks, and
+  // re-clicking ends when the user lets go. Returns the program's clicks of
+  // each button.
+  static std::map<int, int> expectEveryClickArrives(const Scenario& s, Span span, Clicks how) {
     std::map<int, int> clicks;
+    const std::vector<ReClick> allReClicks = reClicks(s.program.buttons);
     for (int code : {kLeft, kRight, kMiddle}) {
       SCOPED_TRACE(handsName(code));
       const auto atClientOf = [&](bool pressed) {
@@ -105,11 +122,25 @@ class WaylandScenario : public ::testing::Test {
       };
       const int atClient = atClientOf(true);
       const int user = s.hands.presses(handsName(code), span.fromUs, span.untilUs);
-      const int sent = countPresses(s.program.buttons, code, true, span.fromUs, span.untilUs);
-      clicks[code] = grabbed ? sent - user : sent;
-      // Ungrabbed, the user's mouse and the program's share the seat: a
-      // press while the other holds the button is no press at the client.
-      const int merged = grabbed ? 0 : mergedOnTheSeat(s, code, span);
+      const std::vector<Hold> hands =
+          holdsWithin(s.hands.holds(handsName(code)), span.fromUs, span.untilUs);
+      int merged = 0;
+      if (how == Clicks::grabbed) {
+        clicks[code] = static_cast<int>(reClicksInHolds(allReClicks, code, hands, kRaceUs).size());
+        const std::vector<long long> late =
+            pressesAfterLetGo(s.program.buttons, code, hands, kRaceUs, span.untilUs);
+        EXPECT_TRUE(late.empty()) << late.size() << " presses of the program after the user let go"
+                                  << (late.empty() ? "" : ", the first at ")
+                                  << (late.empty() ? 0 : late[0] / 1000) << " ms";
+      } else {
+        clicks[code] = countPresses(s.program.buttons, code, true, span.fromUs, span.untilUs);
+        // The user's mouse and the program's share the seat: a press while
+        // the other holds the button is no press at the client.
+        std::vector<Hold> ours =
+            holdsWithin(holds(s.program.buttons, code), span.fromUs, span.untilUs);
+        if (how == Clicks::besideDebounced) ours = lastingAtLeast(ours, kLibinputBounceUs);
+        merged = pressesMerged(hands, ours, kRaceUs);
+      }
       EXPECT_EQ(atClient, atClientOf(false))
           << "presses and releases at the client differ: a button stays down";
       EXPECT_EQ(atClient, clicks[code] + user - merged)
@@ -131,7 +162,7 @@ TEST_F(WaylandScenario, AutoClickReachesTheClientClickForClickAtEveryDelay) {
     const Scenario s = load(name);
     // In Auto-Click On/Off no mouse is grabbed: the user's presses go
     // straight to the compositor.
-    const auto clicks = expectEveryClickArrives(s, {}, false);
+    const auto clicks = expectEveryClickArrives(s, {}, Clicks::beside);
     EXPECT_GT(clicks.at(kLeft), 0) << "the latching press started no clicking";
     EXPECT_EQ(clicks.at(kRight) + clicks.at(kMiddle), 0);
     EXPECT_EQ(s.programPresses(kLeft, {s.mark("unlatch") + kNoticeUs, kNever}), 0)
@@ -181,7 +212,7 @@ TEST_F(WaylandScenario, ScrollLockPausesAndResumesAndCtrlSuspends) {
 
 TEST_F(WaylandScenario, HoldReClicksWhileTheMouseMovesAndEveryReClickArrives) {
   const Scenario s = load("hold");
-  const auto clicks = expectEveryClickArrives(s, s.span("moving", "resumed"), true);
+  const auto clicks = expectEveryClickArrives(s, s.span("moving", "resumed"), Clicks::grabbed);
   // 2 s held at delay 100: about 19 re-clicks are due; a loaded machine may
   // make fewer, but never so few.
   EXPECT_GE(clicks.at(kLeft), 3);
@@ -190,30 +221,26 @@ TEST_F(WaylandScenario, HoldReClicksWhileTheMouseMovesAndEveryReClickArrives) {
 TEST_F(WaylandScenario, AfterAResumeTheReClicksGoWhereThePressWent) {
   const Scenario s = load("hold");
   const Span resumed = s.span("resumed", "two");
-  const auto clicks = expectEveryClickArrives(s, resumed, true);
+  const auto clicks = expectEveryClickArrives(s, resumed, Clicks::grabbed);
   EXPECT_GE(clicks.at(kLeft), 2);
-  for (const std::string& mouse : s.program.virtualMice) {
-    EXPECT_EQ(std::count_if(s.program.buttons.begin(), s.program.buttons.end(),
-                            [&](const ButtonEvent& e) {
-                              return e.device == mouse && e.timeUs >= resumed.fromUs &&
-                                     e.timeUs < resumed.untilUs;
-                            }),
-              0)
-        << "re-clicks of the held button went out through the virtual mouse, not the copy "
-           "that carried its press";
-  }
+  const std::optional<int> throughTheMouse =
+      virtualMouseEvents(s.program, resumed.fromUs, resumed.untilUs);
+  ASSERT_TRUE(throughTheMouse) << "the recorder never opened the virtual mouse";
+  EXPECT_EQ(*throughTheMouse, 0)
+      << "re-clicks of the held button went out through the virtual mouse, not the copy "
+         "that carried its press";
 }
 
 TEST_F(WaylandScenario, TwoButtonsHeldAtOnceAreBothReClicked) {
   const Scenario s = load("hold");
-  const auto clicks = expectEveryClickArrives(s, s.span("two", "plugged"), true);
+  const auto clicks = expectEveryClickArrives(s, s.span("two", "plugged"), Clicks::grabbed);
   EXPECT_GE(clicks.at(kLeft), 2);
   EXPECT_GE(clicks.at(kRight), 2);
 }
 
 TEST_F(WaylandScenario, AMousePluggedInDuringHoldModeIsReClicked) {
   const Scenario s = load("hold");
-  const auto clicks = expectEveryClickArrives(s, s.span("plugged", "killed"), true);
+  const auto clicks = expectEveryClickArrives(s, s.span("plugged", "killed"), Clicks::grabbed);
   EXPECT_GE(clicks.at(kLeft), 2);
 }
 
@@ -230,7 +257,7 @@ TEST_F(WaylandScenario, AMousePluggedInDuringHoldModeIsReClicked) {
 TEST_F(WaylandScenario, KilledDuringAHoldItLeavesNothingDown) {
   const Scenario s = load("hold");
   // Before the kill the held mouse was grabbed and re-clicked.
-  expectEveryClickArrives(s, s.span("killed", "after"), true);
+  expectEveryClickArrives(s, s.span("killed", "after"), Clicks::grabbed);
 
   std::set<std::string> users;
   std::istringstream userNodes(readText(records_ / "hold" / "ours"));
@@ -275,15 +302,16 @@ TEST_F(WaylandScenario, KilledDuringAHoldItLeavesNothingDown) {
 
 TEST_F(WaylandScenario, TheMouseKeepsMovingDuringTheDoubleClickPause) {
   const Scenario s = load("hold_double_moving");
-  const auto clicks = expectEveryClickArrives(s, {}, true);
-  const std::vector<ReClick> re = reClicks(s.program.buttons);
+  expectEveryClickArrives(s, {}, Clicks::grabbed);
+  const std::vector<Hold> hold = s.hands.holds("left");
+  ASSERT_EQ(hold.size(), 1u);
+  const std::vector<ReClick> re = reClicksInHolds(reClicks(s.program.buttons), kLeft, hold, kRaceUs);
   ASSERT_GE(re.size(), 2u) << "no double re-click to look into";
   // Double Click makes each re-click two, unless the user let go during
   // the pause of the last one: the user's release ended it.
-  if (clicks.at(kLeft) % 2 != 0) {
-    EXPECT_GT(s.mark("let-go"), re.back().pressUs)
-        << "a re-click went single while the user still held the button";
-  }
+  EXPECT_TRUE(doubledReClicksAddUp(re, hold[0].untilUs, kDoubleClickPauseUs, kPauseSlackUs))
+      << re.size() << " re-clicks; the last one's press at " << re.back().pressUs / 1000
+      << " ms, the user let go at " << hold[0].untilUs / 1000 << " ms";
   // The mouse moved every 10 ms throughout the hold; between the two
   // halves of each double re-click the program pauses, and the moves it
   // passes on must keep coming meanwhile.
