@@ -170,6 +170,41 @@ TEST_F(WaylandScenario, AutoClickReachesTheClientClickForClickAtEveryDelay) {
   }
 }
 
+// Where weston started before the quirks file was there (installed, with no
+// log-in since), libinput debounces the virtual mouse: the program, finding
+// the file newer than weston, keeps the pace libinput lets through, and
+// every click arrives.
+TEST_F(WaylandScenario, WithoutTheQuirkInEffectThePaceBringsEveryClickThrough) {
+  const Scenario s = load("late_quirks_auto_delay_0");
+  const auto clicks = expectEveryClickArrives(s, {}, Clicks::besideDebounced);
+  EXPECT_GT(clicks.at(kLeft), 0) << "the latching press started no clicking";
+  EXPECT_EQ(s.programPresses(kLeft, {s.mark("unlatch") + kNoticeUs, kNever}), 0);
+  const std::vector<Hold> latch = s.hands.holds("left");
+  ASSERT_FALSE(latch.empty());
+  std::cout << "auto-click at delay 0, the quirk not in effect: "
+            << pressesPerSecond(s.client.buttons, kLeft, latch[0].untilUs, s.mark("unlatch"))
+            << " clicks/s at the client\n";
+}
+
+// A latching press held 1 s at delay 0: the click that waited for its
+// release goes then, alone; the ticks' pace follows, never a burst of what
+// the second of holding stored up; and a pause ends it.
+TEST_F(WaylandScenario, AHeldLatchingPressEndsInTheTicksPaceAndNothingAfterAPause) {
+  const Scenario s = load("auto_held_latch");
+  expectEveryClickArrives(s, {}, Clicks::beside);
+  const std::vector<Hold> latch = s.hands.holds("left");
+  ASSERT_EQ(latch.size(), 1u);
+  const long long released = latch[0].untilUs, pause = s.mark("pause");
+  const int afterRelease = countClientPresses(s.client, kLeft, true, released, pause);
+  EXPECT_GE(afterRelease, 1) << "the click that waited for the release never came";
+  EXPECT_LE(afterRelease, (pause - released) / kTickUs + 2)
+      << "more clicks than ticks after the release";
+  EXPECT_LE(mostPressesWithin(s.client.buttons, kLeft, kTickUs, released, kNever), 2)
+      << "a burst after the release";
+  EXPECT_EQ(countClientPresses(s.client, kLeft, true, pause + kNoticeUs, kNever), 0)
+      << "clicks after the pause";
+}
+
 // The program's libinput quirks, put where the package puts them, switch
 // debouncing off for its virtual mouse and for nothing else: not the user's
 // mouse, nor the program's copy of it (which has its name).
@@ -229,6 +264,26 @@ TEST_F(WaylandScenario, AfterAResumeTheReClicksGoWhereThePressWent) {
   EXPECT_EQ(*throughTheMouse, 0)
       << "re-clicks of the held button went out through the virtual mouse, not the copy "
          "that carried its press";
+}
+
+// At delay 0 a re-click's press may wait for the pace of the copy of the
+// grabbed mouse; a release of the user's meanwhile cancels it. Five holds,
+// let go each time: no press of the program reaches the client after the
+// user's release.
+TEST_F(WaylandScenario, ReClickingAtDelay0EndsWhenTheUserLetsGo) {
+  const Scenario s = load("hold_let_go_delay_0");
+  expectEveryClickArrives(s, {s.mark("holds"), kNever}, Clicks::grabbed);
+  const std::vector<Hold> hands = s.hands.holds("left");
+  ASSERT_EQ(hands.size(), 5u);
+  const std::vector<ReClick> all = reClicks(s.program.buttons);
+  for (const Hold& hold : hands) {
+    EXPECT_FALSE(reClicksInHolds(all, kLeft, {hold}, kRaceUs).empty())
+        << "no re-click in the hold from " << hold.fromUs / 1000 << " ms";
+  }
+  const std::vector<long long> late = clientPressesAfterLetGo(s.client, kLeft, hands, kRaceUs);
+  EXPECT_TRUE(late.empty()) << late.size() << " presses at the client after the user let go"
+                            << (late.empty() ? "" : ", the first at ")
+                            << (late.empty() ? 0 : late[0] / 1000) << " ms";
 }
 
 TEST_F(WaylandScenario, TwoButtonsHeldAtOnceAreBothReClicked) {
