@@ -163,6 +163,19 @@ int pressesMerged(const std::vector<Hold>& user, const std::vector<Hold>& ours, 
   return merged;
 }
 
+std::vector<Hold> holdsEndingAtProbes(std::vector<Hold> holds,
+                                      const std::vector<ButtonEvent>& programEvents,
+                                      int probeCode) {
+  for (Hold& h : holds) {
+    const auto probe =
+        std::find_if(programEvents.begin(), programEvents.end(), [&](const ButtonEvent& e) {
+          return e.code == probeCode && e.pressed && e.timeUs >= h.untilUs;
+        });
+    h.untilUs = probe == programEvents.end() ? kNever : probe->timeUs;
+  }
+  return holds;
+}
+
 namespace {
 
 // The presses after each let-go; `cut` gives the bound an event's time is

@@ -86,6 +86,16 @@ int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed 
 int countClientPresses(const ClientRecord& client, int code, bool pressed, long long fromUs,
                        long long untilUs);
 
+// The user's `holds` as the program learned of their ends: at the first
+// press of `probeCode` on its devices from each release on. The hands press
+// the probe button on the same mouse at once after letting go, and the
+// program reads a mouse's events in order, passing each on as it reads it:
+// from that press on it knew of the release. A hold whose probe never came
+// ends at kNever.
+std::vector<Hold> holdsEndingAtProbes(std::vector<Hold> holds,
+                                      const std::vector<ButtonEvent>& programEvents,
+                                      int probeCode);
+
 // The presses of `code` in `events` that came after one of the user's
 // `holds` ended, more than `raceUs` after its release, and before the next
 // hold's press (or `untilUs`): presses nobody asked for. Their times.

@@ -236,6 +236,38 @@ TEST(GuestRecords, PressesAfterLetGoAreThoseBetweenAReleaseAndTheNextPress) {
       << "after the stretch's end";
 }
 
+// From a loaded guest at delay 0: the program looked at the hand, was kept
+// from running, and wrote its re-click's press 12.6 ms after the hands let
+// go; it read the release only then, and passed it on. The right click the
+// hands made at once after the release came through after both: no fault.
+// Had the program read the release before its press, the right press would
+// have come through first.
+TEST(GuestRecords, APressIsAfterTheLetGoOnlyOnceTheProgramPassedOnTheProbe) {
+  const std::vector<Hold> hands = {{350'823'516, 351'359'981}, {351'689'153, 352'275'597}};
+  const auto copy = [](long long us, int code, bool pressed) {
+    return ButtonEvent{us, code, pressed, "/dev/input/event4"};
+  };
+  const std::vector<ButtonEvent> race = {
+      copy(351'291'706, 272, false), copy(351'372'609, 272, true),
+      copy(351'400'809, 272, false), copy(351'400'900, 273, true),
+      copy(351'460'000, 273, false), copy(351'699'663, 272, true),
+      copy(352'300'000, 273, true)};
+  const std::vector<Hold> learned = holdsEndingAtProbes(hands, race, 273);
+  EXPECT_EQ(learned, (std::vector<Hold>{{350'823'516, 351'400'900}, {351'689'153, 352'300'000}}));
+  EXPECT_EQ(pressesAfterLetGo(race, 272, learned, 0), std::vector<long long>{});
+  EXPECT_EQ(reClicksInHolds(reClicks(race), 272, learned, 0).size(), 1u);
+  EXPECT_EQ(pressesAfterLetGo(race, 272, hands, kRace), std::vector<long long>{351'372'609})
+      << "by the hands' time alone it looks late";
+
+  const std::vector<ButtonEvent> fault = {
+      copy(351'291'706, 272, false), copy(351'360'500, 273, true),
+      copy(351'372'609, 272, true), copy(351'390'000, 272, false)};
+  EXPECT_EQ(pressesAfterLetGo(fault, 272, holdsEndingAtProbes(hands, fault, 273), 0),
+            std::vector<long long>{351'372'609});
+  EXPECT_EQ(holdsEndingAtProbes({{0, 100}}, fault, 274), (std::vector<Hold>{{0, kNever}}))
+      << "no probe came";
+}
+
 // The client stamps whole milliseconds, cut down: the user's next press,
 // passed on at once, may bear a stamp a little before the hands logged it.
 TEST(GuestRecords, AtTheClientTheNextPressInItsOwnMillisecondIsTheUsers) {

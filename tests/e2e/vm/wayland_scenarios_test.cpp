@@ -110,9 +110,13 @@ class WaylandScenario : public ::testing::Test {
   // Within `span`: every click the program counts reaches the client as one
   // click, the user's own presses reach it too, and what was pressed is
   // released. Grabbed, the re-clicks are the program's clicks, and
-  // re-clicking ends when the user lets go. Returns the program's clicks of
-  // each button.
-  static std::map<int, int> expectEveryClickArrives(const Scenario& s, Span span, Clicks how) {
+  // re-clicking ends when the user lets go: no press of the program after
+  // the hands' release (kRaceUs after it: one may have been on its way), or
+  // after the program learned of it where `learned` tells that for a button
+  // (holdsEndingAtProbes). Returns the program's clicks of each button.
+  static std::map<int, int> expectEveryClickArrives(
+      const Scenario& s, Span span, Clicks how,
+      const std::map<int, std::vector<Hold>>& learned = {}) {
     std::map<int, int> clicks;
     const std::vector<ReClick> allReClicks = reClicks(s.program.buttons);
     for (int code : {kLeft, kRight, kMiddle}) {
@@ -126,9 +130,13 @@ class WaylandScenario : public ::testing::Test {
           holdsWithin(s.hands.holds(handsName(code)), span.fromUs, span.untilUs);
       int merged = 0;
       if (how == Clicks::grabbed) {
-        clicks[code] = static_cast<int>(reClicksInHolds(allReClicks, code, hands, kRaceUs).size());
+        const auto known = learned.find(code);
+        const std::vector<Hold> held =
+            known == learned.end() ? hands : holdsWithin(known->second, span.fromUs, span.untilUs);
+        const long long race = known == learned.end() ? kRaceUs : 0;
+        clicks[code] = static_cast<int>(reClicksInHolds(allReClicks, code, held, race).size());
         const std::vector<long long> late =
-            pressesAfterLetGo(s.program.buttons, code, hands, kRaceUs, span.untilUs);
+            pressesAfterLetGo(s.program.buttons, code, held, race, span.untilUs);
         EXPECT_TRUE(late.empty()) << late.size() << " presses of the program after the user let go"
                                   << (late.empty() ? "" : ", the first at ")
                                   << (late.empty() ? 0 : late[0] / 1000) << " ms";
@@ -268,19 +276,28 @@ TEST_F(WaylandScenario, AfterAResumeTheReClicksGoWhereThePressWent) {
 
 // At delay 0 a re-click's press may wait for the pace of the copy of the
 // grabbed mouse; a release of the user's meanwhile cancels it. Five holds,
-// let go each time: no press of the program reaches the client after the
-// user's release.
+// let go each time: no press of the program reaches the client once the
+// program could know of the release. The hands click the right button at
+// once after each release, on the same mouse: when the program passed that
+// on, it had read the release. (Before, a press may still come: the
+// program looked at the hand just before it wrote, and an emulated machine
+// can stop it in between for many milliseconds.)
 TEST_F(WaylandScenario, ReClickingAtDelay0EndsWhenTheUserLetsGo) {
   const Scenario s = load("hold_let_go_delay_0");
-  expectEveryClickArrives(s, {s.mark("holds"), kNever}, Clicks::grabbed);
   const std::vector<Hold> hands = s.hands.holds("left");
   ASSERT_EQ(hands.size(), 5u);
+  const std::vector<Hold> learned = holdsEndingAtProbes(hands, s.program.buttons, kRight);
+  for (const Hold& hold : learned) {
+    ASSERT_NE(hold.untilUs, kNever) << "the right click after the release of the hold from "
+                                    << hold.fromUs / 1000 << " ms was not passed on";
+  }
+  expectEveryClickArrives(s, {s.mark("holds"), kNever}, Clicks::grabbed, {{kLeft, learned}});
   const std::vector<ReClick> all = reClicks(s.program.buttons);
-  for (const Hold& hold : hands) {
-    EXPECT_FALSE(reClicksInHolds(all, kLeft, {hold}, kRaceUs).empty())
+  for (const Hold& hold : learned) {
+    EXPECT_FALSE(reClicksInHolds(all, kLeft, {hold}, 0).empty())
         << "no re-click in the hold from " << hold.fromUs / 1000 << " ms";
   }
-  const std::vector<long long> late = clientPressesAfterLetGo(s.client, kLeft, hands, kRaceUs);
+  const std::vector<long long> late = clientPressesAfterLetGo(s.client, kLeft, learned, 0);
   EXPECT_TRUE(late.empty()) << late.size() << " presses at the client after the user let go"
                             << (late.empty() ? "" : ", the first at ")
                             << (late.empty() ? 0 : late[0] / 1000) << " ms";

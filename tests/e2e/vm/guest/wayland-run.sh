@@ -125,8 +125,13 @@ run_scenario() {
     for i in "${!keys[@]}"; do echo "${keys[i]}=${values[i]}"; done
   } >"$home/config/pressomat/settings.ini"
   rm -f /tmp/ready /tmp/stop /tmp/killed
-  : >"$dir/ours"
-  "$USER_DEVICES" "$script" "$dir/user.log" "$dir/ours" 2>"$dir/user.err" &
+  # What is written or read often stays in the guest's memory until the end:
+  # each use of the shared folder costs the emulated machine enough to slow
+  # everything in it down.
+  local memory=/tmp/records-$name
+  mkdir -p "$memory"
+  : >"$memory/ours"
+  "$USER_DEVICES" "$script" "$dir/user.log" "$memory/ours" 2>"$dir/user.err" &
   local hands=$!
   # The user's devices are there before the program looks for them.
   wait_for 10 played "$dir" devices
@@ -136,12 +141,11 @@ run_scenario() {
   wait_for 60 xdotool search --name '^Pressomat! \[Started\]$' || stamp "$name: never started"
   stamp "$name: started"
   quirks_of "Pressomat! virtual mouse" hand >"$dir/quirks"
-  "$RECORDER" "$dir/program-devices.log" "$dir/ours" &
+  "$RECORDER" "$memory/program-devices.log" "$memory/ours" &
   local recorder=$!
   # The client last, so the kiosk shell puts it on top. It prints some
-  # lines per event: into the guest's memory, since each write to the shared
-  # folder costs the emulated machine enough to slow everything in it down.
-  local client_log=/tmp/wev-$name.log
+  # lines per event.
+  local client_log=$memory/wev.log
   stdbuf -oL wev >"$client_log" 2>&1 &
   local client=$!
   wait_for 20 grep -q 'xdg_surface\] configure' "$client_log"
@@ -174,7 +178,7 @@ run_scenario() {
   [ -n "$kill_at" ] && kill -TERM "$watcher" && wait "$watcher" 2>/dev/null
   touch /tmp/stop
   wait "$hands" "$recorder" "$client" 2>/dev/null
-  cp "$client_log" "$dir/wev.log"
+  cp "$memory"/* "$dir/"
   stamp "$name: done"
 }
 
