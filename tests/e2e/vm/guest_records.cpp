@@ -238,12 +238,19 @@ int mostPressesWithin(const std::vector<ButtonEvent>& events, int code, long lon
 }
 
 double pressesPerSecond(const std::vector<ButtonEvent>& events, int code, long long fromUs,
-                        long long untilUs) {
+                        long long untilUs, long long longestGapUs) {
   const std::vector<long long> times = pressTimes(events, code, fromUs, untilUs);
-  if (times.size() < 2) return 0;
-  const long long span = times.back() - times.front();
+  long long span = 0;
+  int gaps = 0;
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    const long long gap = times[i] - times[i - 1];
+    if (gap > longestGapUs) continue;
+    span += gap;
+    ++gaps;
+  }
+  if (gaps == 0) return 0;
   if (span == 0) return std::numeric_limits<double>::infinity();
-  return static_cast<double>(times.size() - 1) * 1e6 / static_cast<double>(span);
+  return gaps * 1e6 / static_cast<double>(span);
 }
 
 std::vector<ReClick> reClicks(const std::vector<ButtonEvent>& programEvents) {

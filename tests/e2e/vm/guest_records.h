@@ -114,9 +114,10 @@ int mostPressesWithin(const std::vector<ButtonEvent>& events, int code, long lon
                       long long fromUs = 0, long long untilUs = kNever);
 
 // Presses of `code` a second, from the first press from `fromUs` to the
-// last before `untilUs`; 0 with fewer than two.
+// last before `untilUs`; 0 with fewer than two. Gaps between presses longer
+// than `longestGapUs` (where the machine stopped the program) are left out.
 double pressesPerSecond(const std::vector<ButtonEvent>& events, int code, long long fromUs,
-                        long long untilUs);
+                        long long untilUs, long long longestGapUs = kNever);
 
 // The program's re-clicks on its copies of grabbed mice: a release directly
 // followed by a press of the same button on the same device.

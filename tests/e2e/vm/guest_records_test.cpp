@@ -330,7 +330,7 @@ TEST(GuestRecords, AnOddCountOfDoubledReClicksNeedsTheLetGoInTheLastPause) {
   }
 }
 
-TEST(GuestRecords, MostPressesWithinAWindowFindTheBurst) {
+TEST(GuestRecords, BurstsAndRatesOfPresses) {
   const auto presses = [](std::vector<long long> times) {
     std::vector<ButtonEvent> events;
     for (long long t : times) {
@@ -349,6 +349,10 @@ TEST(GuestRecords, MostPressesWithinAWindowFindTheBurst) {
   EXPECT_DOUBLE_EQ(pressesPerSecond(paced, 272, 0, kNever), 1e6 / 15'000);
   EXPECT_DOUBLE_EQ(pressesPerSecond(paced, 272, 0, 30'000), 1e6 / 15'000);
   EXPECT_EQ(pressesPerSecond(paced, 272, 0, 15'000), 0) << "one press is no rate";
+  const std::vector<ButtonEvent> stalled = presses({0, 15'000, 1'015'000, 1'030'000, 1'060'000});
+  EXPECT_DOUBLE_EQ(pressesPerSecond(stalled, 272, 0, kNever), 4 * 1e6 / 1'060'000);
+  EXPECT_DOUBLE_EQ(pressesPerSecond(stalled, 272, 0, kNever, 100'000), 3 * 1e6 / 60'000)
+      << "the second-long stall left out";
 }
 
 // A record the recorder lost events of, or in which it never saw the
