@@ -2,6 +2,23 @@
 // operations named after the Win32 functions they stand for, and two about
 // clicks a desktop had to keep back. Every one of them may fail; callers
 // skip a failed call and go on.
+//
+// What each means beyond Windows:
+// - GetAsyncKeyState: the same encoding everywhere, kept per key from the
+//   input events (X11: XInput2 raw events on the root window; evdev: every
+//   keyboard and mouse under /dev/input). Only the keys in vk::kAll answer.
+// - GetCursorPos: X11 tells where the pointer is; a Wayland session tells
+//   no client, so evdev answers 0,0. Nothing but mouse_event uses it.
+// - mouse_event: a button press or release where the pointer is (X11:
+//   XTest; evdev: a uinput virtual mouse, or the copy of a mouse grabbed in
+//   hold mode). dx, dy, data and extraInfo are ignored everywhere: no event
+//   moves the pointer.
+// - Sleep: a pause on the calling thread; the Linux desktops go on reading
+//   and passing on a grabbed mouse meanwhile.
+// - ShellExecuteA: the desktop's opener for an address (xdg-open on
+//   Linux); the show command is ignored there.
+// - takeHeldBackTally, dropHeldBackClick: only the Linux desktops keep
+//   clicks back (see HeldBackClicks); Windows passes every click on.
 #pragma once
 
 #include <array>

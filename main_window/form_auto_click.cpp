@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "main_window/click_counters.h"
+#include "main_window/running_instance.h"
 #include "main_window/unsaved_choices.h"
 #include "settings/conversions.h"
 #include "settings/settings_keys.h"
@@ -124,14 +125,7 @@ void formAutoClick::Timer1_Timer() {
 }
 
 void formAutoClick::Form_Load() {
-  // A test that fails counts as "another instance runs": the program ends.
-  const auto another = platform_.anotherInstanceRunning();
-  if (!another.has_value() || *another) {
-    // The user who starts it again wants the window back.
-    if (another.has_value()) platform_.showOtherInstance();
-    platform_.endProgram();
-    return;
-  }
+  if (yieldToRunningInstance(platform_)) return;
   restoreSettings();
   restored_ = true;
   centre();

@@ -4,7 +4,13 @@
 
 namespace pressomat::evdev {
 
+bool ButtonPace::paced(int output) const {
+  const auto it = paced_.find(output);
+  return it == paced_.end() ? pacedByDefault_ : it->second;
+}
+
 ButtonPace::Clock::time_point ButtonPace::pressDue(int output, int code) const {
+  if (!paced(output)) return Clock::time_point::min();
   const auto it = lastRelease_.find({output, code});
   return it == lastRelease_.end() ? Clock::time_point::min() : it->second + kReleaseToPress;
 }

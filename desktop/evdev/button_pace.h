@@ -9,7 +9,8 @@
 // on ("spurious"). A press 25 ms or more after the previous release meets
 // neither: each of our clicks then arrives as one click. Releases are never
 // held back, nor are the first press of a button or one through another
-// device.
+// device, nor any press through an output libinput does not debounce (see
+// LibinputOutlook).
 #pragma once
 
 #include <chrono>
@@ -24,6 +25,10 @@ class ButtonPace {
   // libinput's 25 ms, and a millisecond for its timer to have run.
   static constexpr std::chrono::milliseconds kReleaseToPress{26};
 
+  // Whether the presses through an output wait: `byDefault` for every
+  // output not told otherwise. When in doubt, libinput debounces it.
+  explicit ButtonPace(bool byDefault = true) : pacedByDefault_(byDefault) {}
+  void setPaced(int output, bool paced) { paced_[output] = paced; }
   // The earliest time a press of `code` may go out through `output`.
   Clock::time_point pressDue(int output, int code) const;
   // A press or release of `code` went out through `output` at `at`: ours or
@@ -33,6 +38,10 @@ class ButtonPace {
   void forget(int output);
 
  private:
+  bool paced(int output) const;
+
+  bool pacedByDefault_;
+  std::map<int, bool> paced_;
   std::map<std::pair<int, int>, Clock::time_point> lastRelease_;
 };
 

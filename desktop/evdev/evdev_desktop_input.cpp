@@ -26,12 +26,25 @@ std::set<int> keysHeld(const libevdev* device) {
   return held;
 }
 
+// When the kernel stamped an event: by the wall clock, unless asked otherwise.
+std::chrono::system_clock::time_point stampOf(const input_event& event) {
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(event.input_event_sec) +
+          std::chrono::microseconds(event.input_event_usec)));
+}
+
 }  // namespace
 
 EvdevDesktopInput::EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
                                      const std::string& folder, std::ostream& report,
-                                     NodeOpener opener)
-    : maker_(std::move(maker)), report_(report), devices_(folder, *this, std::move(opener)) {
+                                     NodeOpener opener, const Debouncing& debouncing)
+    : maker_(std::move(maker)),
+      pace_(debouncing.paceCopies),
+      debounceCopies_(debouncing.debounceCopies),
+      report_(report),
+      devices_(folder, *this, std::move(opener)) {
+  pace_.setPaced(HoldGrabPlan::kVirtualMouse, debouncing.paceVirtualMouse);
   // Made once for the program's life: the desktop needs a moment to take a
   // new device in, which a click must not wait for each time.
   VirtualDeviceMaker::Made made = maker_->makeMouse();
@@ -58,24 +71,73 @@ void EvdevDesktopInput::deviceOpened(const InputDevice& device) {
 }
 
 void EvdevDesktopInput::deviceEvent(const InputDevice& device, const input_event& event) {
-  bool passOn = plan_.grabbed(device.id);
-  if (event.type == EV_KEY) {
-    if (state_.keyEvent(device.id, event.code, event.value)) {
-      inputChanged_ = true;
-      tookInput();
-    }
-    if (device.roles.mouseButtons) passOn = plan_.keyEvent(device.id, event.code, event.value);
+  if (event.type == EV_KEY && state_.keyEvent(device.id, event.code, event.value)) {
+    inputChanged_ = true;
+    tookInput();
   }
-  if (!passOn) return;
-  VirtualDevice* copy = output(device.id);
-  if (!copy || !copy->write(event.type, event.code, event.value)) return;
-  touches_.passedOn(device.id, {event.type, event.code, event.value});
-  if (event.type == EV_KEY && event.value != 2) {
-    pace_.sent(device.id, event.code, event.value != 0, ButtonPace::Clock::now());
+  if (event.type != EV_KEY || !device.roles.mouseButtons) {
+    if (plan_.grabbed(device.id)) passOn(device.id, event.type, event.code, event.value);
+    return;
+  }
+  if (debounces(device, event)) {
+    debounceAndPassOn(device.id, event);
+  } else {
+    passOnKey(device.id, event.code, event.value, false);
   }
 }
 
+void EvdevDesktopInput::debounceAndPassOn(int device, const input_event& event) {
+  ButtonDebounce& debounce = debounced_[device];
+  const auto now = ButtonDebounce::Clock::now();
+  const auto at = ButtonDebounce::stampedAt(stampOf(event), std::chrono::system_clock::now(), now);
+  for (const ButtonDebounce::Key& key : debounce.event(event.code, event.value != 0, at)) {
+    passOnKey(device, key.code, key.press ? 1 : 0, false);
+  }
+  if (const auto due = debounce.nextDue()) {
+    wake_.wakeWithin(std::chrono::ceil<std::chrono::milliseconds>(*due - now));
+  }
+}
+
+bool EvdevDesktopInput::debounces(const InputDevice& device, const input_event& event) const {
+  // libinput debounces a mouse's buttons, not a touchpad's.
+  return debounceCopies_ && plan_.grabbed(device.id) && event.code >= BTN_MOUSE &&
+         event.code <= BTN_TASK && event.value != 2 &&
+         !libevdev_has_event_code(device.device, EV_KEY, BTN_TOUCH);
+}
+
+void EvdevDesktopInput::passOnKey(int device, int code, int value, bool ownFrame) {
+  if (!plan_.keyEvent(device, code, value)) return;
+  passOn(device, EV_KEY, static_cast<std::uint16_t>(code), value);
+  if (ownFrame) passOn(device, EV_SYN, SYN_REPORT, 0);
+}
+
+void EvdevDesktopInput::passOn(int device, std::uint16_t type, std::uint16_t code,
+                               std::int32_t value) {
+  VirtualDevice* copy = output(device);
+  if (!copy || !copy->write(type, code, value)) return;
+  touches_.passedOn(device, {type, code, value});
+  if (type == EV_KEY && value != 2) {
+    pace_.sent(device, code, value != 0, ButtonPace::Clock::now());
+  }
+}
+
+void EvdevDesktopInput::allRead() { passOnDebounced(false); }
+
+void EvdevDesktopInput::passOnDebounced(bool all) {
+  const auto now = ButtonDebounce::Clock::now();
+  std::optional<ButtonDebounce::Clock::time_point> next;
+  for (auto& [device, debounce] : debounced_) {
+    for (const ButtonDebounce::Key& key : all ? debounce.flush() : debounce.due(now)) {
+      passOnKey(device, key.code, key.press ? 1 : 0, true);
+    }
+    if (const auto due = debounce.nextDue()) next = std::min(next.value_or(*due), *due);
+  }
+  if (next) wake_.wakeWithin(std::chrono::ceil<std::chrono::milliseconds>(*next - now));
+}
+
 void EvdevDesktopInput::deviceClosing(const InputDevice& device) {
+  // What its copy holds is released as it goes.
+  debounced_.erase(device.id);
   state_.deviceClosed(device.id);
   if (device.roles.mouseButtons) carryOut(plan_.mouseClosing(device.id));
   inputChanged_ = true;
@@ -115,7 +177,7 @@ void EvdevDesktopInput::reportAndWake() {
   // A copy may be used soon: the grab must not wait for the user's next
   // move, or a press made meanwhile goes past it.
   if (!plan_.copiesWaiting().empty()) next = std::min(next.value_or(kTakeInCheck), kTakeInCheck);
-  if (next) wake_.wakeIn(*next);
+  if (next) wake_.wakeWithin(*next);
 }
 
 void EvdevDesktopInput::carryOut(const HoldGrabPlan::Steps& steps) {
@@ -235,11 +297,14 @@ void EvdevDesktopInput::processEvents() {
 }
 
 void EvdevDesktopInput::setClickWhileHeldButtons(const std::vector<int>& logicalButtons) {
+  // The grabs end: what the mice did goes on before their copies let go.
+  if (logicalButtons.empty()) passOnDebounced(true);
   plan_.setArmed(!logicalButtons.empty());
   settle();
 }
 
 void EvdevDesktopInput::letGoOfEverything() {
+  passOnDebounced(true);
   // Nothing of ours is down for what waits: it is dropped.
   heldBack_.dropAll();
   carryOut(plan_.end());

@@ -6,9 +6,10 @@
 // Our own devices are never read, so our clicks never count as the user's.
 // In hold mode each physical mouse is grabbed and passed on through a copy
 // of it (see HoldGrabPlan). Our presses keep the pace the compositor's
-// debouncing lets through (see ButtonPace); while a press waits for it, and
-// while the engine sleeps, the devices are still read and a grabbed mouse
-// is still passed on.
+// debouncing lets through (see ButtonPace) wherever it debounces them; while
+// a press waits for it, and while the engine sleeps, the devices are still
+// read and a grabbed mouse is still passed on, debounced by us where the
+// compositor no longer debounces it (see LibinputOutlook).
 //
 // Compositors pass a button on only while no other device holds it, so an
 // auto-click of a button a user's mouse holds (one not grabbed: the one that
@@ -24,9 +25,11 @@
 #include <string>
 
 #include "desktop/evdev/access_report.h"
+#include "desktop/evdev/button_debounce.h"
 #include "desktop/evdev/button_pace.h"
 #include "desktop/evdev/hold_grab_plan.h"
 #include "desktop/evdev/input_devices.h"
+#include "desktop/evdev/libinput_outlook.h"
 #include "desktop/evdev/refusal_watch.h"
 #include "desktop/evdev/touch_slots.h"
 #include "desktop/evdev/user_input_state.h"
@@ -44,11 +47,12 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   // Makes the virtual mouse and opens the devices in `folder`. What could
   // not be had is in accessReport(); the desktop works with what there is.
   // A device plugged in later that stays closed to us is told on `report`,
-  // one line. Throws std::system_error when the system gives no epoll,
-  // inotify or timerfd.
+  // one line. `debouncing` says which outputs keep libinput's pace and
+  // whether we debounce a grabbed mouse; by default all of it. Throws
+  // std::system_error when the system gives no epoll, inotify or timerfd.
   EvdevDesktopInput(std::unique_ptr<VirtualDeviceMaker> maker,
                     const std::string& folder = kInputFolder, std::ostream& report = std::cerr,
-                    NodeOpener opener = {});
+                    NodeOpener opener = {}, const Debouncing& debouncing = {});
   ~EvdevDesktopInput() override;
   EvdevDesktopInput(const EvdevDesktopInput&) = delete;
   EvdevDesktopInput& operator=(const EvdevDesktopInput&) = delete;
@@ -77,9 +81,22 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   void deviceClosing(const InputDevice& device) override;
   void nodeRefused(const std::string& node) override;
   void nodeGone(const std::string& node) override;
+  void allRead() override;
   // Tells of the refused nodes whose time has come, and sets the wake for
   // what waits next.
   void reportAndWake();
+
+  // Whether a key event of `device` goes through its debouncer.
+  bool debounces(const InputDevice& device, const input_event& event) const;
+  void debounceAndPassOn(int device, const input_event& event);
+  // A key event of a mouse: the hold plan takes it in and says whether its
+  // copy passes it on. With `ownFrame`, it is not part of the frame being
+  // read (the debouncer held it back) and ends one of its own.
+  void passOnKey(int device, int code, int value, bool ownFrame);
+  void passOn(int device, std::uint16_t type, std::uint16_t code, std::int32_t value);
+  // Passes on what the debouncers held back: what is due by now, or with
+  // `all` everything (a grab is let go of).
+  void passOnDebounced(bool all);
 
   // Reads what waits and carries out what the hold plan then wants.
   void catchUp();
@@ -113,6 +130,9 @@ class EvdevDesktopInput final : public DesktopBackend, private InputDeviceListen
   HoldGrabPlan plan_;
   AccessReport access_;
   ButtonPace pace_;
+  bool debounceCopies_;
+  // The debouncing of each grabbed mouse that has one.
+  std::map<int, ButtonDebounce> debounced_;
   TouchSlots touches_;
   std::ostream& report_;
   RefusalWatch refusals_;

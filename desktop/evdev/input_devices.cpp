@@ -149,7 +149,7 @@ void InputDevices::readAll() {
   std::array<epoll_event, 16> ready;
   for (;;) {
     const int count = epoll_wait(epoll_, ready.data(), static_cast<int>(ready.size()), 0);
-    if (count <= 0) return;
+    if (count <= 0) break;
     for (int i = 0; i < count; ++i) {
       const std::uint64_t tag = ready[static_cast<std::size_t>(i)].data.u64;
       if (tag == kChangesTag) {
@@ -161,6 +161,7 @@ void InputDevices::readAll() {
       }
     }
   }
+  listener_.allRead();
 }
 
 void InputDevices::alsoWatch(int fd) {

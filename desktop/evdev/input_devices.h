@@ -46,6 +46,8 @@ class InputDeviceListener {
   virtual void nodeRefused(const std::string& node) = 0;
   // A node went away, whether or not it was open.
   virtual void nodeGone(const std::string& node) = 0;
+  // Everything that waited was read; a wake of alsoWatch() among it.
+  virtual void allRead() = 0;
 };
 
 class InputDevices {
@@ -63,7 +65,8 @@ class InputDevices {
   };
   // Opens every device in the folder now.
   Opened openAll();
-  // Takes everything that waits: events, devices coming and going.
+  // Takes everything that waits: events, devices coming and going; then
+  // tells allRead().
   void readAll();
   // Whether something waits to be read.
   bool somethingWaits() const;

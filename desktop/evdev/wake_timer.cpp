@@ -15,8 +15,14 @@ WakeTimer::WakeTimer() : fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_
 
 WakeTimer::~WakeTimer() { close(fd_); }
 
-void WakeTimer::wakeIn(std::chrono::milliseconds after) {
+void WakeTimer::wakeWithin(std::chrono::milliseconds after) {
   const auto ms = std::max<long long>(after.count(), 1);  // 0 would disarm it
+  itimerspec set{};
+  if (timerfd_gettime(fd_, &set) == 0) {
+    const long long left = set.it_value.tv_sec * 1000LL + set.it_value.tv_nsec / 1000000L;
+    const bool armed = set.it_value.tv_sec != 0 || set.it_value.tv_nsec != 0;
+    if (armed && left <= ms) return;
+  }
   itimerspec when{};
   when.it_value.tv_sec = static_cast<time_t>(ms / 1000);
   when.it_value.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;

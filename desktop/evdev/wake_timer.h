@@ -1,6 +1,7 @@
 // A one-shot timer on a descriptor, so the program's event loop calls the
 // desktop back after a while with no input: to grab a mouse once its copy
-// may be used, whether or not the user moves it meanwhile.
+// may be used, or to pass on a release the debouncing held back, whether or
+// not the user moves the mouse meanwhile.
 #pragma once
 
 #include <chrono>
@@ -16,8 +17,9 @@ class WakeTimer {
   WakeTimer& operator=(const WakeTimer&) = delete;
 
   int descriptor() const { return fd_; }
-  // Readable `after` from now; replaces a wake set before.
-  void wakeIn(std::chrono::milliseconds after);
+  // Readable `after` from now, or sooner if a wake set before comes
+  // sooner: each of its users asks for the time it needs.
+  void wakeWithin(std::chrono::milliseconds after);
 
  private:
   int fd_;

@@ -10,12 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 
 #include "desktop/evdev/evdev_desktop_input.h"
+#include "desktop/evdev/installed_quirks_file.h"
+#include "desktop/evdev/libinput_findings.h"
+#include "desktop/evdev/libinput_outlook.h"
 #include "desktop/evdev/uinput_devices.h"
 #include "desktop/x11/x11_desktop_input.h"
 #include "main_window/click_while_held_watcher.h"
@@ -30,6 +34,7 @@
 #include "main_window/form_auto_click.h"
 #include "main_window/posix/command_line.h"
 #include "main_window/posix/diagnostics.h"
+#include "main_window/running_instance.h"
 #include "main_window/unsaved_choices.h"
 #include "main_window/x11/desktop_dpi.h"
 #include "settings/posix/ini_file_store.h"
@@ -41,6 +46,15 @@ struct StartedDesktop {
   Display* display = nullptr;  // the backend's own X connection, if any
   std::string accessProblem;   // what the user must be told, if anything
 };
+
+// What the desktop's libinput debounces, as far as the start can tell: the
+// compositor serves the session, or the X server where there is none.
+pressomat::evdev::Debouncing sessionDebouncing() {
+  using namespace pressomat::evdev;
+  const auto server = desktopServer(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"),
+                                    ConnectionNumber(fl_display));
+  return LibinputOutlook(findLibinput(server, kInstalledQuirksFile)).debouncing();
+}
 
 StartedDesktop startDesktop(pressomat::InputBackend choice) {
   using namespace pressomat;
@@ -56,8 +70,9 @@ StartedDesktop startDesktop(pressomat::InputBackend choice) {
     return started;
   }
   try {
-    auto evdev =
-        std::make_unique<evdev::EvdevDesktopInput>(std::make_unique<evdev::UinputDeviceMaker>());
+    auto evdev = std::make_unique<evdev::EvdevDesktopInput>(
+        std::make_unique<evdev::UinputDeviceMaker>(), evdev::EvdevDesktopInput::kInputFolder,
+        std::cerr, evdev::NodeOpener{}, sessionDebouncing());
     started.accessProblem = evdev::accessMessage(evdev->accessReport());
     started.backend = std::move(evdev);
   } catch (const std::system_error& error) {
@@ -102,12 +117,15 @@ int main(int argc, char** argv) {
   // XWayland.
   fltk_view::useBuiltInFltkOptions();
   if (!fltk_view::openDisplay()) return 1;
+  const unsigned dpi = x11_window::desktopDpi(fl_display);
+  fltk_view::LinuxPlatformServices platform(dpi);
+  // Before the desktop backend: a second start ends without making a
+  // virtual mouse or opening an input device.
+  if (yieldToRunningInstance(platform)) return 0;
   StartedDesktop started = startDesktop(chooseInputBackend(
       line.input, std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE")));
   if (!started.backend) return 1;
   DesktopBackend* const desktop = started.backend.get();
-  const unsigned dpi = x11_window::desktopDpi(fl_display);
-  fltk_view::LinuxPlatformServices platform(dpi);
   IniFileStore store(settingsFilePath());
   formAutoClick form(*desktop, platform, store);
   // Whichever end comes first saves: closing the window, a signal, the end
@@ -147,7 +165,15 @@ int main(int argc, char** argv) {
     fl_alert("%s", started.accessProblem.c_str());
   }
   const int status = Fl::run();
-  // The window was closed by hand: the user is there to be told.
+  // The window was closed by hand. The message below runs an event loop of
+  // its own, so first everything that would act in it stops: no tick clicks
+  // or toggles, no desktop event or later start is heeded, nothing of ours
+  // stays grabbed or pressed.
+  timer1.stop();
+  pump.watch(false);
+  platform.onInstanceCommand({});
+  desktop->letGoOfEverything();
+  // The user is there to be told.
   if (const auto message = save()) {
     fl_message_title("Pressomat!");
     fl_alert("%s", message->c_str());

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
+#include <utility>
 
 namespace pressomat::fltk_view {
 namespace {
@@ -34,8 +35,14 @@ TickTimer::TickTimer(std::chrono::microseconds period, std::function<TickReport(
 }
 
 TickTimer::~TickTimer() {
-  Fl::remove_fd(fd_);
+  stop();
   close(fd_);
+}
+
+void TickTimer::stop() {
+  if (std::exchange(stopped_, true)) return;
+  disarm();
+  Fl::remove_fd(fd_);
 }
 
 TickTimer::Time TickTimer::now() {
@@ -67,7 +74,7 @@ bool TickTimer::takeExpiries() {
 }
 
 void TickTimer::wake() {
-  if (!pacing_.resting()) return;
+  if (stopped_ || !pacing_.resting()) return;
   endRest(false);
   armForNextDue();
 }
@@ -90,6 +97,7 @@ void TickTimer::runTick(Time woke) {
 }
 
 void TickTimer::inputArrived() {
+  if (stopped_) return;
   pacing_.inputArrived();
   if (!pacing_.resting()) return;
   // This tick stands for the next due time: the beat starts from it.

@@ -50,6 +50,10 @@ class TickTimer {
   // Ends a rest: something other than input (a change in the window) may
   // need ticks. The period starts again from now.
   void wake();
+  // Ends the ticks for good, as the program ends: a message shown after the
+  // window closed runs an event loop of its own, and nothing that wakes the
+  // timer may bring a tick back in it.
+  void stop();
 
   // When the next tick is due, and the time now, on the monotonic clock
   // (CLOCK_MONOTONIC).
@@ -71,6 +75,7 @@ class TickTimer {
   std::function<void(bool)> tickEnded_;
   Pacing pacing_;
   int fd_;
+  bool stopped_ = false;
 };
 
 }  // namespace pressomat::fltk_view

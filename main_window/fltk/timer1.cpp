@@ -23,6 +23,11 @@ Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop,
 
 Timer1::~Timer1() { desktop_.onInput({}); }
 
+void Timer1::stop() {
+  desktop_.onInput({});
+  timer_.stop();
+}
+
 void Timer1::requestToggle() {
   form_.engine().requestToggle();
   timer_.wake();

@@ -35,6 +35,8 @@ class Timer1 {
   Timer1& operator=(const Timer1&) = delete;
 
   void start() { timer_.start(); }
+  // No tick from now on, whatever the desktop or the window does.
+  void stop();
   // Start or pause at the next tick, as a Scroll Lock press would: a
   // resting timer wakes for it.
   void requestToggle();

@@ -1,11 +1,13 @@
 #include "main_window/posix/instance_channel.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -14,6 +16,9 @@ namespace {
 
 // The longest request read: a word and its newline fit well within it.
 constexpr std::size_t kMaxLine = 32;
+// How long a request may take to come whole. A later start writes its line
+// at once, so this is room enough.
+constexpr std::chrono::milliseconds kPatience{100};
 
 std::optional<sockaddr_un> addressOf(const std::filesystem::path& path) {
   sockaddr_un address{};
@@ -31,14 +36,24 @@ bool fromOwnUser(int connection) {
          peer.uid == ::getuid();
 }
 
+// Reads the request's line until its newline, kMaxLine bytes or the
+// deadline, whichever comes first. The window waits meanwhile, so the
+// deadline holds for the whole request: a sender that trickles its bytes
+// gets no more time than one that sends nothing.
 std::string readLine(int connection) {
-  const timeval wait{0, 100000};
-  ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + kPatience;
   std::string text;
   char buffer[kMaxLine];
   while (text.size() < kMaxLine && !text.ends_with('\n')) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    pollfd readable{connection, POLLIN, 0};
+    const int ready = ::poll(&readable, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
     const ssize_t n = ::read(connection, buffer, kMaxLine - text.size());
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
   }
@@ -73,7 +88,8 @@ InstanceChannelListener::~InstanceChannelListener() {
 
 std::optional<InstanceCommand> InstanceChannelListener::takeCommand() {
   if (fd_ < 0) return std::nullopt;
-  const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+  // Never blocking: each read waits only as long as the deadline leaves.
+  const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
   if (connection < 0) return std::nullopt;
   std::optional<InstanceCommand> command;
   if (fromOwnUser(connection)) command = parseInstanceCommand(readLine(connection));

@@ -24,8 +24,8 @@ class InstanceChannelListener {
   int fd() const { return fd_; }
   // Takes one waiting request and reads its line; nullopt when none
   // waits, it comes from another user or it asks for nothing known. A
-  // sender that says nothing holds the caller up for at most a tenth of a
-  // second.
+  // sender that says nothing, or trickles its line byte by byte, holds the
+  // caller up for at most a tenth of a second in all.
   std::optional<InstanceCommand> takeCommand();
 
  private:

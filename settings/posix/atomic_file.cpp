@@ -17,7 +17,13 @@ class Fd {
   explicit Fd(int fd) : fd_(fd) {}
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
-  ~Fd() { close(); }
+  // Keeps errno: it says why the work with the file failed, not how the
+  // close went.
+  ~Fd() {
+    const int error = errno;
+    close();
+    errno = error;
+  }
   int get() const { return fd_; }
   bool close() {
     if (fd_ < 0) return true;
@@ -77,7 +83,10 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
       return std::nullopt;
     }
     if (n == 0) return text;
-    if (text.size() + static_cast<std::size_t>(n) > maxBytes) return std::nullopt;
+    if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
+      errno = EFBIG;
+      return std::nullopt;
+    }
     text.append(buffer, static_cast<std::size_t>(n));
   }
 }

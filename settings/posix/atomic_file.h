@@ -10,7 +10,7 @@
 namespace pressomat {
 
 // The file's bytes; nullopt when it is missing, unreadable or larger than
-// `maxBytes`.
+// `maxBytes`, with errno saying which (EFBIG for the last).
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // Creates each missing folder of `folder` with mode 0700. On failure this

@@ -22,6 +22,21 @@ std::string because(const std::string& what, const std::filesystem::path& where,
   return what + " " + where.string() + ": " + std::strerror(error);
 }
 
+// The file as a save starts from; nullopt, with `problem` saying why, when
+// a file is there that cannot be read whole (too big, or not ours to read):
+// what it holds besides our keys is unknown, and a save over it would lose
+// it.
+std::optional<IniDocument> loadForSave(const std::filesystem::path& file, std::string& problem) {
+  if (const auto text = readWholeFile(file, IniFileStore::kMaxFileBytes)) {
+    return IniDocument::parse(*text);
+  }
+  // Nothing there to lose; the save says why it cannot make the file, if
+  // it cannot.
+  if (errno == ENOENT || errno == ENOTDIR) return IniDocument{};
+  problem = because("cannot read", file, errno);
+  return std::nullopt;
+}
+
 // On failure `problem` says why, for the user.
 bool save(const std::filesystem::path& file, const IniDocument& doc, std::string& problem) {
   if (!makePrivateFolders(file.parent_path())) {
@@ -85,7 +100,14 @@ bool IniFileStore::writeSetting(const std::string& /*app*/, const std::string& s
   if (holding_) {
     // The file is read at the first held write, so edits made to it while
     // the program ran are kept.
-    if (!held_) held_ = loadDocument(*file_);
+    if (!heldStarted_) {
+      heldStarted_ = true;
+      held_ = loadForSave(*file_, lastProblem_);
+    }
+    if (!held_) {
+      heldWriteFailed_ = true;
+      return false;
+    }
     const bool ok = held_->set(section, key, value);
     if (!ok) lastProblem_ = "cannot store " + key;
     heldWriteFailed_ = heldWriteFailed_ || !ok;
@@ -93,7 +115,9 @@ bool IniFileStore::writeSetting(const std::string& /*app*/, const std::string& s
   }
   // Read afresh rather than from what is known, so edits made to the file
   // while the program ran are kept.
-  IniDocument doc = loadDocument(*file_);
+  std::optional<IniDocument> loaded = loadForSave(*file_, lastProblem_);
+  if (!loaded) return false;
+  IniDocument doc = std::move(*loaded);
   if (!doc.set(section, key, value)) {
     lastProblem_ = "cannot store " + key;
     return false;
@@ -117,6 +141,7 @@ bool IniFileStore::commitHeldWrites() {
   if (held_ && saved) known_ = std::move(held_);
   const bool ok = saved && !heldWriteFailed_;
   held_.reset();
+  heldStarted_ = false;
   heldWriteFailed_ = false;
   return ok;
 }

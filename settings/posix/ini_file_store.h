@@ -26,7 +26,7 @@ std::optional<std::filesystem::path> settingsFilePath();
 class IniFileStore final : public SettingsStore {
  public:
   // A file bigger than this is not a settings file of ours: it reads as
-  // nothing stored.
+  // nothing stored, and a save leaves it as it is and fails.
   static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   // Without a path every read and write fails.
@@ -39,7 +39,9 @@ class IniFileStore final : public SettingsStore {
   std::optional<std::string> readSetting(const std::string& app, const std::string& section,
                                          const std::string& key, int defaultValue) override;
   // Rewrites the whole file atomically, keeping what it held besides;
-  // while writes are held, changes the held text only.
+  // while writes are held, changes the held text only. Fails, leaving the
+  // file as it is, when a file is there that cannot be read whole: what it
+  // holds besides would be lost.
   bool writeSetting(const std::string& app, const std::string& section, const std::string& key,
                     const std::string& value) override;
 
@@ -63,8 +65,10 @@ class IniFileStore final : public SettingsStore {
   std::optional<std::filesystem::path> file_;
   std::optional<IniDocument> known_;
   bool holding_ = false;
-  // The file's text with the held writes, from the first of them on.
+  // The file's text with the held writes, from the first of them on; none
+  // when the file could not be read then, and nothing is saved.
   std::optional<IniDocument> held_;
+  bool heldStarted_ = false;
   bool heldWriteFailed_ = false;
   std::string lastProblem_;
 };

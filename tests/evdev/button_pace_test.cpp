@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
+#include <utility>
 #include <vector>
 
 namespace pressomat::evdev {
@@ -70,6 +71,42 @@ TEST(ButtonPace, AnOutputForgottenStartsAfresh) {
   pace.forget(kCopy);
   EXPECT_LE(pace.pressDue(kCopy, BTN_LEFT), at);
   EXPECT_EQ(pace.pressDue(kVirtual, BTN_LEFT), at + ButtonPace::kReleaseToPress);
+}
+
+TEST(ButtonPace, AnOutputLibinputLeavesAloneIsNotPaced) {
+  const ButtonPace::Clock::time_point at{milliseconds(1000)};
+  constexpr int kOtherCopy = 4;
+  struct Case {
+    const char* name;
+    bool byDefault;
+    std::vector<std::pair<int, bool>> told;
+    bool virtualPaced, copyPaced, otherCopyPaced;
+  } cases[] = {
+      {"all paced unless told", true, {}, true, true, true},
+      {"the virtual mouse let through", true, {{kVirtual, false}}, false, true, true},
+      {"copies let through, the virtual mouse paced",
+       false,
+       {{kVirtual, true}},
+       true,
+       false,
+       false},
+      {"one output paced again", true, {{kCopy, false}, {kCopy, true}}, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ButtonPace pace(c.byDefault);
+    for (const auto& [output, paced] : c.told) pace.setPaced(output, paced);
+    for (int output : {kVirtual, kCopy, kOtherCopy}) pace.sent(output, BTN_LEFT, false, at);
+    // Due 26 ms after the release, or at once.
+    const auto pacedAfterRelease = [&](int output) {
+      const auto due = pace.pressDue(output, BTN_LEFT);
+      EXPECT_TRUE(due <= at || due == at + ButtonPace::kReleaseToPress) << output;
+      return due > at;
+    };
+    EXPECT_EQ(pacedAfterRelease(kVirtual), c.virtualPaced);
+    EXPECT_EQ(pacedAfterRelease(kCopy), c.copyPaced);
+    EXPECT_EQ(pacedAfterRelease(kOtherCopy), c.otherCopyPaced);
+  }
 }
 
 }  // namespace

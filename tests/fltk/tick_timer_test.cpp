@@ -19,16 +19,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPeriod = 15ms;
 
+// Runs FLTK's loop for `span`.
+void runFor(Clock::duration span) {
+  const auto end = Clock::now() + span;
+  while (Clock::now() < end) {
+    Fl::wait(std::chrono::duration<double>(end - Clock::now()).count());
+  }
+}
+
 class FltkTickTimerTest : public ::testing::Test {
  protected:
-  // Runs FLTK's loop for `span`.
-  static void runFor(Clock::duration span) {
-    const auto end = Clock::now() + span;
-    while (Clock::now() < end) {
-      Fl::wait(std::chrono::duration<double>(end - Clock::now()).count());
-    }
-  }
-
   std::vector<Clock::time_point> ticks_;
   std::function<void()> whileTicking_;
   // What each tick tells the timer: whether the engine lets it rest.
@@ -84,6 +84,28 @@ TEST_F(FltkTickTimerTest, RestsUntilInputOrWake) {
   const auto before = ticks_.size();
   timer_.inputArrived();  // not resting: input brings no extra tick
   EXPECT_EQ(ticks_.size(), before);
+}
+
+// Stopped while ticking and while resting: neither the beat nor input nor a
+// wake brings a tick back.
+TEST(FltkTickTimerStop, AStoppedTimerTicksNoMore) {
+  for (const bool mayRest : {false, true}) {
+    SCOPED_TRACE(mayRest ? "stopped while resting" : "stopped while ticking");
+    int ticks = 0;
+    TickTimer timer(kPeriod, [&] {
+      ++ticks;
+      return TickReport{.ran = true, .clicked = false, .engineMayRest = mayRest};
+    });
+    timer.start();
+    runFor(60ms);
+    ASSERT_GT(ticks, 0);
+    timer.stop();
+    const int before = ticks;
+    timer.inputArrived();
+    timer.wake();
+    runFor(100ms);
+    EXPECT_EQ(ticks, before);
+  }
 }
 
 // The due times that passed while resting, counted from the tick before the

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -230,6 +232,54 @@ TEST(IniFileStore, AFileTooBigToBeOursReadsAsNothingStored) {
   writeFile(file, text);
   IniFileStore store(file);
   EXPECT_EQ(read(store, "Delay", 1), "1");
+}
+
+TEST(IniFileStore, AFileThatCannotBeReadWholeAtASaveIsLeftAsItIs) {
+  // What the file holds besides our keys is unknown then: a save over it
+  // would keep our keys alone. Both ways of writing fail and say why.
+  std::string big = "[Other]\nKeep=yes\n\n[Settings]\nDelay=5\n";
+  while (big.size() <= IniFileStore::kMaxFileBytes) big += "; padding padding padding\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    mode_t modeAtSave;
+    const char* problem;
+    bool permissionsHoldRootBack;
+  };
+  const Case cases[] = {
+      {"over 1 MiB", big, 0600, "File too large", false},
+      {"not readable", "[Other]\nKeep=yes\n\n[Settings]\nDelay=5\n", 0200, "Permission denied",
+       true},
+  };
+  for (const Case& c : cases) {
+    if (c.permissionsHoldRootBack && geteuid() == 0) {
+      std::cout << "skipped \"" << c.name << "\" as root; the end-to-end tests play it\n";
+      continue;
+    }
+    for (const bool held : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (held ? ", held writes" : ", a single write"));
+      TempFolder temp;
+      const fs::path file = temp.path() / "settings.ini";
+      writeFile(file, c.text);
+      IniFileStore store(file);
+      read(store, "Delay", 1);  // the start read it as it was then
+      chmod(file.c_str(), c.modeAtSave);
+      if (held) {
+        store.holdWrites();
+        EXPECT_FALSE(write(store, "Delay", "7"));
+        EXPECT_FALSE(store.finishWrites());
+      } else {
+        EXPECT_FALSE(write(store, "Delay", "7"));
+      }
+      EXPECT_NE(store.lastProblem().find(c.problem), std::string::npos) << store.lastProblem();
+      EXPECT_NE(store.lastProblem().find(file.string()), std::string::npos) << "names the file";
+      chmod(file.c_str(), 0600);
+      EXPECT_EQ(readFile(file), c.text) << "byte for byte as it was";
+      int entries = 0;
+      for ([[maybe_unused]] const auto& e : fs::directory_iterator(temp.path())) ++entries;
+      EXPECT_EQ(entries, 1) << "nothing left behind";
+    }
+  }
 }
 
 TEST(IniFileStore, AFolderThatCannotBeMadeLosesTheWriteQuietly) {

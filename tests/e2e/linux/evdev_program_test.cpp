@@ -1,7 +1,8 @@
 // The Linux program on the kernel's input devices, as in a Wayland session:
 // started under umockdev with a fake mouse and keyboard and without
 // /dev/uinput, it says on standard error and in a message box what is
-// missing and the fix, and goes on with its window.
+// missing and the fix, and goes on with its window. A second start, traced,
+// ends before it touches an input device.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -94,6 +95,27 @@ TEST_F(EvdevProgram, AWaylandSessionReadsTheInputDevicesUnlessToldOtherwise) {
     program.stop();
     programs_.clear();
   }
+}
+
+TEST_F(EvdevProgram, ASecondStartEndsBeforeItTouchesAnInputDevice) {
+  startProgram(onFakeDevices(), errorFile(), {"--input=evdev"});
+  // Its window is built: it holds the instance lock.
+  ASSERT_TRUE(waitForWindowNamed(kMessageTitle)) << readFile(errorFile());
+
+  // Every system call of the second start that names a file, whether or
+  // not the file is there.
+  const std::string trace = (home_ / "second-start.trace").string();
+  ChildProcess& second =
+      startProgram({PRESSOMAT_STRACE, "-f", "-qq", "-o", trace, "-e", "trace=%file"},
+                   (home_ / "second-start.err").string(), {"--input=evdev"});
+  ASSERT_EQ(second.waitFor(15s), 0) << readFile(home_ / "second-start.err");
+  const std::string calls = readFile(trace);
+  ASSERT_NE(calls.find("pressomat.lock"), std::string::npos)
+      << "the trace shows its test for a running instance:\n"
+      << calls;
+  EXPECT_EQ(calls.find("/dev/uinput"), std::string::npos) << "no virtual mouse:\n" << calls;
+  EXPECT_EQ(calls.find("/dev/input"), std::string::npos) << "no input device:\n" << calls;
+  EXPECT_TRUE(programs_.front()->running());
 }
 
 }  // namespace

@@ -4,9 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <X11/X.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <thread>
 
 #include "settings/ini_document.h"
@@ -228,6 +237,79 @@ TEST_F(LinuxProgram, ALetGoDuringTheDoubleClickPauseLeavesTheButtonUp) {
     EXPECT_EQ(client_->pointerButtons(), 0u) << "the button ends up";
     EXPECT_TRUE(recordPresses(400ms).empty()) << "no clicking on after the user let go";
   }
+}
+
+// A client of the running program's instance socket that writes one byte
+// every 50 ms and never a newline, each byte well within the 100 ms a
+// single read of the request may wait; returns how long the program took to
+// close the connection (at most `limit`); nullopt when it could not connect.
+std::optional<std::chrono::milliseconds> trickleUntilClosed(const fs::path& socketPath,
+                                                            std::chrono::milliseconds limit) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  const auto connected = std::chrono::steady_clock::now();
+  const auto held = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 connected);
+  };
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  while (held() < limit && ::send(fd, "x", 1, MSG_NOSIGNAL) == 1) {
+    // The wait for the next byte ends early once the program hangs up.
+    pollfd hangUp{fd, POLLIN, 0};
+    if (::poll(&hangUp, 1, 50) == 1) break;
+  }
+  const std::chrono::milliseconds result = held();
+  ::close(fd);
+  return result;
+}
+
+// The longest stretch between `from` and `to` without a press, all on the
+// recorder's steady clock in milliseconds.
+double longestStretchWithoutAPress(const std::vector<ButtonEvent>& events, double from, double to) {
+  double longest = 0, last = from;
+  for (const ButtonEvent& e : events) {
+    if (!e.press) continue;
+    longest = std::max(longest, e.receivedMs - last);
+    last = e.receivedMs;
+  }
+  return std::max(longest, to - last);
+}
+
+double steadyNowMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+TEST_F(LinuxProgram, AClientThatTricklesARequestHoldsTheWindowOnlyAMoment) {
+  // The latched clicks show when the window's thread is free: a request
+  // read byte by byte, 100 ms a read for up to 32 bytes, held it 1.6 s.
+  startClicking("[Settings]\nLeftButton=1\nDelay=100\nOption=2\n");
+  ASSERT_TRUE(latchButton(1)) << "the latching press brought no click";
+  const fs::path socket = home_ / "runtime" / "pressomat.socket";
+  std::optional<std::chrono::milliseconds> held;
+  client_->clearRecorded();
+  const double from = steadyNowMs();
+  std::thread trickler([&] { held = trickleUntilClosed(socket, 5s); });
+  client_->record(2500ms);
+  trickler.join();
+  // On past the trickle's end, so that a hold up to then shows.
+  client_->record(300ms);
+  const double to = steadyNowMs();
+  ASSERT_TRUE(held) << "no instance socket at " << socket;
+  const double stretch = longestStretchWithoutAPress(client_->recorded(), from, to);
+  std::cout << "the connection was held " << held->count()
+            << " ms; the longest stretch without a click was " << stretch << " ms\n";
+  // Wide of the tenth of a second the whole request may take, and of the
+  // 105 ms between clicks, so that a stall of a busy machine does not fail it.
+  EXPECT_LT(*held, 800ms) << "the program waits a tenth of a second for a whole request";
+  EXPECT_LT(stretch, 800) << "the clicks went on while the client trickled";
+  EXPECT_TRUE(programs_.back()->running());
 }
 
 TEST_F(LinuxProgram, ClosingWritesTheSixKeysAndASecondStartEndsAtOnce) {

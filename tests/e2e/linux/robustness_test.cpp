@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "tests/e2e/linux/program_fixture.h"
+#include "tests/support/bell_watch.h"
 #include "tests/support/control_place.h"
 
 namespace pressomat::e2e {
@@ -56,10 +57,10 @@ std::vector<std::string> asAnotherUserIfRoot(const fs::path& home) {
   return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
 }
 
-// Closes the program's window and answers the message box the close brings
-// up, if any; returns whether one came up.
-bool closeAndAnswer(XTestClient& client, Window window, ChildProcess& program) {
-  client.closeWindow(window);
+// The message box that tells of a failed save, once it shows over the
+// program's closed `window`; nullopt when none came before the program ended
+// or 15 s passed.
+std::optional<Window> waitForMessageBox(XTestClient& client, Window window, ChildProcess& program) {
   std::optional<Window> box;
   eventually(
       [&] {
@@ -69,6 +70,14 @@ bool closeAndAnswer(XTestClient& client, Window window, ChildProcess& program) {
         return box.has_value() || !program.running();
       },
       15s);
+  return box;
+}
+
+// Closes the program's window and answers the message box the close brings
+// up, if any; returns whether one came up.
+bool closeAndAnswer(XTestClient& client, Window window, ChildProcess& program) {
+  client.closeWindow(window);
+  const std::optional<Window> box = waitForMessageBox(client, window, program);
   if (box) client.closeWindow(*box);
   return box.has_value();
 }
@@ -188,8 +197,14 @@ TEST_F(Robustness, ASaveThatCannotBeMadeIsToldAndKeepsTheOldFile) {
     std::function<Environment(const fs::path& home)> prepare;
     const char* reason;  // in the line on standard error
     bool onlyAsRoot;     // played as nobody, whose home is not ours to write
+    // Done while the window shows, before it is closed.
+    std::function<void(const fs::path& home)> whileRunning = {};
   };
   const fs::path configFile = fs::path("config") / "pressomat" / "settings.ini";
+  // More than the program reads, with a section of someone else's that the
+  // save must not drop.
+  std::string big = "[Other]\nKeep=yes\n\n" + old;
+  while (big.size() <= (1u << 20)) big += "; padding padding padding padding\n";
   const Case cases[] = {
       {"settings.ini is a folder",
        [&](const fs::path& home) {
@@ -217,6 +232,21 @@ TEST_F(Robustness, ASaveThatCannotBeMadeIsToldAndKeepsTheOldFile) {
          return Environment{{"HOME", ""}, {"XDG_CONFIG_HOME", ""}};
        },
        "/.config/pressomat", true},
+      {"settings.ini is over 1 MiB",
+       [&](const fs::path& home) {
+         fs::create_directories((home / configFile).parent_path());
+         writeFile(home / configFile, big);
+         return Environment{};
+       },
+       "File too large", false},
+      {"settings.ini is unreadable at the save",
+       [&](const fs::path& home) {
+         fs::create_directories((home / configFile).parent_path());
+         writeFile(home / configFile, old);
+         return Environment{};
+       },
+       "Permission denied", false,
+       [&](const fs::path& home) { chmod((home / configFile).c_str(), 0200); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,15 +265,17 @@ TEST_F(Robustness, ASaveThatCannotBeMadeIsToldAndKeepsTheOldFile) {
     const auto window = client_->waitForWindowOfClass(kProgramClass, 15s);
     ASSERT_TRUE(window) << "the program's window did not show";
     clickControl(*window, "chkButton(0)");
+    if (c.whileRunning) c.whileRunning(home_);
     EXPECT_TRUE(closeAndAnswer(*client_, *window, *programs_.back())) << "a message box";
     EXPECT_EQ(programs_.back()->waitFor(15s), 0);
+    if (fs::is_regular_file(settingsFile())) chmod(settingsFile().c_str(), 0600);
 
     const auto lines = linesOf(errors);
     ASSERT_EQ(lines.size(), 1u) << readFile(errors);
     EXPECT_TRUE(lines[0].starts_with("pressomat: ")) << lines[0];
     EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
     if (fs::is_regular_file(settingsFile())) {
-      EXPECT_EQ(readFile(settingsFile()), before) << "the old file stays";
+      EXPECT_EQ(readFile(settingsFile()), before) << "the old file stays, byte for byte";
     }
     if (fs::is_directory(settingsFile())) {
       EXPECT_EQ(filesIn(settingsFile()), std::vector<std::string>{"inside"});
@@ -270,6 +302,32 @@ TEST_F(Robustness, ASaveAtASignalThatCannotBeMadeIsToldOnStandardErrorOnly) {
   ASSERT_EQ(lines.size(), 1u) << readFile(errors);
   EXPECT_TRUE(lines[0].starts_with("pressomat: ")) << lines[0];
   EXPECT_NE(lines[0].find("Is a directory"), std::string::npos) << lines[0];
+}
+
+TEST_F(Robustness, BehindTheUnsavedChoicesMessageNothingClicksOrToggles) {
+  // A latched left button clicks every 100 ms; then a folder takes the
+  // file's place, so the save at the close fails and the message shows.
+  const Window window = startClicking(settingsText({"1", "0", "0", "0", "100", "2"}));
+  ASSERT_TRUE(latchButton(1)) << "the latched button clicks";
+  fs::remove(settingsFile());
+  fs::create_directories(settingsFile() / "inside");
+  // FLTK puts the message under the pointer: away from the recorder, so
+  // that the clicks, if any came, would reach the recorder and not the box.
+  xdotool({"mousemove", std::to_string(XvfbServer::kWidth - 20),
+           std::to_string(XvfbServer::kHeight - 20)});
+  client_->closeWindow(window);
+  const std::optional<Window> box = waitForMessageBox(*client_, window, *programs_.back());
+  ASSERT_TRUE(box) << "the message shows";
+
+  pointAtRecorder();
+  BellWatch bells(xvfb_->display());
+  const auto behind = recordPresses(1s);
+  EXPECT_TRUE(behind.empty()) << behind.size() << " clicks of the latched button in 1 s";
+  tapKey("Scroll_Lock");
+  EXPECT_EQ(bells.waitForCount(1, 500ms), 0) << "Scroll Lock toggles nothing";
+  EXPECT_TRUE(client_->isViewable(*box)) << "the message waits for the user";
+  client_->closeWindow(*box);
+  EXPECT_EQ(programs_.back()->waitFor(15s), 0);
 }
 
 // The program's windows on the screen.
