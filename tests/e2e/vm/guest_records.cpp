@@ -213,17 +213,15 @@ std::vector<long long> pressTimes(const std::vector<ButtonEvent>& events, int co
 std::vector<long long> pressesAfterLetGo(const std::vector<ButtonEvent>& events, int code,
                                          const std::vector<Hold>& holds, long long raceUs,
                                          long long untilUs) {
-  return pressesBetweenHolds(events, code, holds, raceUs, untilUs,
-                             [](long long us) { return us; });
+  return pressesBetweenHolds(events, code, holds, raceUs, untilUs, [](long long us) { return us; });
 }
 
 std::vector<long long> clientPressesAfterLetGo(const ClientRecord& client, int code,
                                                const std::vector<Hold>& holds, long long raceUs,
                                                long long untilUs) {
   // The client's times are whole milliseconds cut down.
-  return pressesBetweenHolds(client.buttons, code, holds, raceUs, untilUs, [](long long us) {
-    return us == kNever ? us : us / 1000 * 1000;
-  });
+  return pressesBetweenHolds(client.buttons, code, holds, raceUs, untilUs,
+                             [](long long us) { return us == kNever ? us : us / 1000 * 1000; });
 }
 
 int mostPressesWithin(const std::vector<ButtonEvent>& events, int code, long long windowUs,
@@ -253,6 +251,17 @@ double pressesPerSecond(const std::vector<ButtonEvent>& events, int code, long l
   return gaps * 1e6 / static_cast<double>(span);
 }
 
+std::optional<long long> medianPressGapUs(const std::vector<ButtonEvent>& events, int code,
+                                          long long fromUs, long long untilUs) {
+  const std::vector<long long> times = pressTimes(events, code, fromUs, untilUs);
+  if (times.size() < 2) return std::nullopt;
+  std::vector<long long> gaps;
+  for (std::size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
+  const auto middle = gaps.begin() + static_cast<long>(gaps.size() / 2);
+  std::nth_element(gaps.begin(), middle, gaps.end());
+  return *middle;
+}
+
 std::vector<ReClick> reClicks(const std::vector<ButtonEvent>& programEvents) {
   std::vector<ReClick> found;
   for (std::size_t i = 0; i + 1 < programEvents.size(); ++i) {
@@ -277,8 +286,7 @@ std::vector<ReClick> reClicksInHolds(const std::vector<ReClick>& all, int code,
     // Its release too: the release that ended the hold before, followed by
     // the user's own press passed on, is no re-click.
     const bool held = std::any_of(holds.begin(), holds.end(), [&](const Hold& h) {
-      return r.releaseUs >= h.fromUs &&
-             (h.untilUs == kNever || r.pressUs < h.untilUs + raceUs);
+      return r.releaseUs >= h.fromUs && (h.untilUs == kNever || r.pressUs < h.untilUs + raceUs);
     });
     if (r.code == code && held) found.push_back(r);
   }

@@ -93,8 +93,7 @@ int countClientPresses(const ClientRecord& client, int code, bool pressed, long 
 // from that press on it knew of the release. A hold whose probe never came
 // ends at kNever.
 std::vector<Hold> holdsEndingAtProbes(std::vector<Hold> holds,
-                                      const std::vector<ButtonEvent>& programEvents,
-                                      int probeCode);
+                                      const std::vector<ButtonEvent>& programEvents, int probeCode);
 
 // The presses of `code` in `events` that came after one of the user's
 // `holds` ended, more than `raceUs` after its release, and before the next
@@ -118,6 +117,11 @@ int mostPressesWithin(const std::vector<ButtonEvent>& events, int code, long lon
 // than `longestGapUs` (where the machine stopped the program) are left out.
 double pressesPerSecond(const std::vector<ButtonEvent>& events, int code, long long fromUs,
                         long long untilUs, long long longestGapUs = kNever);
+
+// The median time between presses of `code` from `fromUs` until before
+// `untilUs`; nullopt with fewer than two.
+std::optional<long long> medianPressGapUs(const std::vector<ButtonEvent>& events, int code,
+                                          long long fromUs, long long untilUs);
 
 // The program's re-clicks on its copies of grabbed mice: a release directly
 // followed by a press of the same button on the same device.

@@ -223,7 +223,9 @@ TEST(GuestRecords, PressesAfterLetGoAreThoseBetweenAReleaseAndTheNextPress) {
       {"a re-click's press on its way as the user let go",
        {copy(100'200, true), copy(299'000, false), copy(302'000, true), copy(302'100, false)},
        {}},
-      {"a re-click's press after the release", {copy(299'000, false), copy(310'000, true)}, {310'000}},
+      {"a re-click's press after the release",
+       {copy(299'000, false), copy(310'000, true)},
+       {310'000}},
       {"a press after the last release", {copy(700'300, false), copy(726'000, true)}, {726'000}},
       {"another button's press", {copy(310'000, true, 273)}, {}},
   };
@@ -248,9 +250,8 @@ TEST(GuestRecords, APressIsAfterTheLetGoOnlyOnceTheProgramPassedOnTheProbe) {
     return ButtonEvent{us, code, pressed, "/dev/input/event4"};
   };
   const std::vector<ButtonEvent> race = {
-      copy(351'291'706, 272, false), copy(351'372'609, 272, true),
-      copy(351'400'809, 272, false), copy(351'400'900, 273, true),
-      copy(351'460'000, 273, false), copy(351'699'663, 272, true),
+      copy(351'291'706, 272, false), copy(351'372'609, 272, true),  copy(351'400'809, 272, false),
+      copy(351'400'900, 273, true),  copy(351'460'000, 273, false), copy(351'699'663, 272, true),
       copy(352'300'000, 273, true)};
   const std::vector<Hold> learned = holdsEndingAtProbes(hands, race, 273);
   EXPECT_EQ(learned, (std::vector<Hold>{{350'823'516, 351'400'900}, {351'689'153, 352'300'000}}));
@@ -260,8 +261,8 @@ TEST(GuestRecords, APressIsAfterTheLetGoOnlyOnceTheProgramPassedOnTheProbe) {
       << "by the hands' time alone it looks late";
 
   const std::vector<ButtonEvent> fault = {
-      copy(351'291'706, 272, false), copy(351'360'500, 273, true),
-      copy(351'372'609, 272, true), copy(351'390'000, 272, false)};
+      copy(351'291'706, 272, false), copy(351'360'500, 273, true), copy(351'372'609, 272, true),
+      copy(351'390'000, 272, false)};
   EXPECT_EQ(pressesAfterLetGo(fault, 272, holdsEndingAtProbes(hands, fault, 273), 0),
             std::vector<long long>{351'372'609});
   EXPECT_EQ(holdsEndingAtProbes({{0, 100}}, fault, 274), (std::vector<Hold>{{0, kNever}}))
@@ -316,13 +317,12 @@ TEST(GuestRecords, AnOddCountOfDoubledReClicksNeedsTheLetGoInTheLastPause) {
   } cases[] = {
       {"pairs, let go between them", at({100'000, 300'000, 400'000, 600'000}), 650'000, true},
       {"a lone last one, let go in its pause", at({100'000, 300'000, 400'000}), 550'000, true},
-      {"a lone last one, let go as its pause ended late", at({100'000, 300'000, 400'000}),
-       620'000, true},
-      {"a lone last one, its press on its way as the user let go",
-       at({100'000, 300'000, 400'000}), 399'000, true},
+      {"a lone last one, let go as its pause ended late", at({100'000, 300'000, 400'000}), 620'000,
+       true},
+      {"a lone last one, its press on its way as the user let go", at({100'000, 300'000, 400'000}),
+       399'000, true},
       {"odd, let go well after the last pause", at({100'000, 300'000, 400'000}), 700'000, false},
-      {"odd, let go well before the last press", at({100'000, 300'000, 400'000}), 350'000,
-       false},
+      {"odd, let go well before the last press", at({100'000, 300'000, 400'000}), 350'000, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -353,6 +353,9 @@ TEST(GuestRecords, BurstsAndRatesOfPresses) {
   EXPECT_DOUBLE_EQ(pressesPerSecond(stalled, 272, 0, kNever), 4 * 1e6 / 1'060'000);
   EXPECT_DOUBLE_EQ(pressesPerSecond(stalled, 272, 0, kNever, 100'000), 3 * 1e6 / 60'000)
       << "the second-long stall left out";
+  EXPECT_EQ(medianPressGapUs(stalled, 272, 0, kNever), 30'000) << "gaps 15, 1000, 15, 30 ms";
+  EXPECT_EQ(medianPressGapUs(burst, 272, 0, kNever), 200);
+  EXPECT_EQ(medianPressGapUs(paced, 272, 0, 15'000), std::nullopt);
 }
 
 // A record the recorder lost events of, or in which it never saw the

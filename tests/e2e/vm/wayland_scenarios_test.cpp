@@ -31,6 +31,9 @@ constexpr long long kNoticeUs = 500'000;
 constexpr long long kRaceUs = 3'000;
 // The engine's tick, and the pause inside a doubled re-click.
 constexpr long long kTickUs = 15'000;
+// A gap between clicks this long is the emulated machine stopping the
+// program, not its pace.
+constexpr long long kStallUs = 100'000;
 constexpr long long kDoubleClickPauseUs = 200'000;
 // How late that pause may end on a loaded machine: the program asks the
 // hand again only then.
@@ -178,6 +181,32 @@ TEST_F(WaylandScenario, AutoClickReachesTheClientClickForClickAtEveryDelay) {
   }
 }
 
+// With the quirks file read when weston started, libinput leaves the
+// virtual mouse alone, and auto-click at delay 0 keeps the ticks' rate to
+// the client, every press released. Judged by the median gap between
+// clicks: the emulated machine stops the program now and then, for tens of
+// milliseconds or a second, and those ticks are lost, whatever the program
+// does; a pace kept where none is needed makes every gap 26 ms or more.
+TEST_F(WaylandScenario, WithTheQuirkInEffectAutoClickKeepsTheTicksRate) {
+  const Scenario s = load("auto_delay_0");
+  const std::vector<Hold> latch = s.hands.holds("left");
+  ASSERT_EQ(latch.size(), 2u);
+  const Span latched{latch[0].untilUs, latch[1].fromUs};
+  const auto rate = [&](long long longestGapUs) {
+    return pressesPerSecond(s.client.buttons, kLeft, latched.fromUs, latched.untilUs, longestGapUs);
+  };
+  const std::optional<long long> gap =
+      medianPressGapUs(s.client.buttons, kLeft, latched.fromUs, latched.untilUs);
+  ASSERT_TRUE(gap) << "no clicking to measure";
+  const double ticks = 1e6 / kTickUs, atTheBeat = 1e6 / static_cast<double>(*gap);
+  std::cout << "auto-click at delay 0, the quirk in effect: " << atTheBeat
+            << " clicks/s at the client by the median gap, " << rate(kNever) << " on average, "
+            << rate(kStallUs) << " leaving out stalls\n";
+  EXPECT_GE(atTheBeat, 0.9 * ticks) << "of the ticks' " << ticks << " clicks/s\n" << s.notes;
+  EXPECT_EQ(countClientPresses(s.client, kLeft, true, 0, kNever),
+            countClientPresses(s.client, kLeft, false, 0, kNever));
+}
+
 // Where weston started before the quirks file was there (installed, with no
 // log-in since), libinput debounces the virtual mouse: the program, finding
 // the file newer than weston, keeps the pace libinput lets through, and
@@ -191,7 +220,10 @@ TEST_F(WaylandScenario, WithoutTheQuirkInEffectThePaceBringsEveryClickThrough) {
   ASSERT_FALSE(latch.empty());
   std::cout << "auto-click at delay 0, the quirk not in effect: "
             << pressesPerSecond(s.client.buttons, kLeft, latch[0].untilUs, s.mark("unlatch"))
-            << " clicks/s at the client\n";
+            << " clicks/s at the client, "
+            << pressesPerSecond(s.client.buttons, kLeft, latch[0].untilUs, s.mark("unlatch"),
+                                kStallUs)
+            << " leaving out stalls\n";
 }
 
 // A latching press held 1 s at delay 0: the click that waited for its
@@ -377,7 +409,8 @@ TEST_F(WaylandScenario, TheMouseKeepsMovingDuringTheDoubleClickPause) {
   expectEveryClickArrives(s, {}, Clicks::grabbed);
   const std::vector<Hold> hold = s.hands.holds("left");
   ASSERT_EQ(hold.size(), 1u);
-  const std::vector<ReClick> re = reClicksInHolds(reClicks(s.program.buttons), kLeft, hold, kRaceUs);
+  const std::vector<ReClick> re =
+      reClicksInHolds(reClicks(s.program.buttons), kLeft, hold, kRaceUs);
   ASSERT_GE(re.size(), 2u) << "no double re-click to look into";
   // Double Click makes each re-click two, unless the user let go during
   // the pause of the last one: the user's release ended it.
