@@ -1,6 +1,7 @@
 #include "tests/e2e/vm/guest_records.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <regex>
 #include <set>
@@ -141,15 +142,124 @@ std::vector<Hold> holds(const std::vector<ButtonEvent>& events, int code) {
   return found;
 }
 
-int pressesMerged(const std::vector<Hold>& a, const std::vector<Hold>& b) {
+std::vector<Hold> holdsWithin(std::vector<Hold> holds, long long fromUs, long long untilUs) {
+  std::erase_if(holds, [&](const Hold& h) { return h.fromUs < fromUs || h.fromUs >= untilUs; });
+  return holds;
+}
+
+std::vector<Hold> lastingAtLeast(std::vector<Hold> holds, long long us) {
+  for (Hold& h : holds) h.untilUs = std::max(h.untilUs, h.fromUs + us);
+  return holds;
+}
+
+int pressesMerged(const std::vector<Hold>& user, const std::vector<Hold>& ours, long long raceUs) {
   int merged = 0;
-  for (const Hold& h : a) {
-    for (const Hold& o : b) {
-      // Of two holds that overlap, the later press meets a held seat.
-      if (h.fromUs < o.untilUs && o.fromUs < h.untilUs) ++merged;
+  for (const Hold& hand : user) {
+    for (const Hold& our : ours) {
+      const bool overlap = hand.fromUs < our.untilUs && our.fromUs < hand.untilUs;
+      if (overlap && our.fromUs <= hand.fromUs + raceUs) ++merged;
     }
   }
   return merged;
+}
+
+std::vector<Hold> holdsEndingAtProbes(std::vector<Hold> holds,
+                                      const std::vector<ButtonEvent>& programEvents,
+                                      int probeCode) {
+  for (Hold& h : holds) {
+    const auto probe =
+        std::find_if(programEvents.begin(), programEvents.end(), [&](const ButtonEvent& e) {
+          return e.code == probeCode && e.pressed && e.timeUs >= h.untilUs;
+        });
+    h.untilUs = probe == programEvents.end() ? kNever : probe->timeUs;
+  }
+  return holds;
+}
+
+namespace {
+
+// The presses after each let-go; `cut` gives the bound an event's time is
+// compared with.
+template <typename Cut>
+std::vector<long long> pressesBetweenHolds(const std::vector<ButtonEvent>& events, int code,
+                                           const std::vector<Hold>& holds, long long raceUs,
+                                           long long untilUs, Cut cut) {
+  std::vector<long long> found;
+  for (std::size_t i = 0; i < holds.size(); ++i) {
+    if (holds[i].untilUs == kNever) continue;
+    const long long from = holds[i].untilUs + raceUs;
+    const long long until = cut(i + 1 < holds.size() ? holds[i + 1].fromUs : untilUs);
+    for (const ButtonEvent& e : events) {
+      if (e.code == code && e.pressed && e.timeUs >= from && e.timeUs < until)
+        found.push_back(e.timeUs);
+    }
+  }
+  return found;
+}
+
+std::vector<long long> pressTimes(const std::vector<ButtonEvent>& events, int code,
+                                  long long fromUs, long long untilUs) {
+  std::vector<long long> times;
+  for (const ButtonEvent& e : events) {
+    if (e.code == code && e.pressed && e.timeUs >= fromUs && e.timeUs < untilUs)
+      times.push_back(e.timeUs);
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+}  // namespace
+
+std::vector<long long> pressesAfterLetGo(const std::vector<ButtonEvent>& events, int code,
+                                         const std::vector<Hold>& holds, long long raceUs,
+                                         long long untilUs) {
+  return pressesBetweenHolds(events, code, holds, raceUs, untilUs, [](long long us) { return us; });
+}
+
+std::vector<long long> clientPressesAfterLetGo(const ClientRecord& client, int code,
+                                               const std::vector<Hold>& holds, long long raceUs,
+                                               long long untilUs) {
+  // The client's times are whole milliseconds cut down.
+  return pressesBetweenHolds(client.buttons, code, holds, raceUs, untilUs,
+                             [](long long us) { return us == kNever ? us : us / 1000 * 1000; });
+}
+
+int mostPressesWithin(const std::vector<ButtonEvent>& events, int code, long long windowUs,
+                      long long fromUs, long long untilUs) {
+  const std::vector<long long> times = pressTimes(events, code, fromUs, untilUs);
+  std::size_t most = 0;
+  for (std::size_t first = 0, last = 0; first < times.size(); ++first) {
+    while (last < times.size() && times[last] - times[first] < windowUs) ++last;
+    most = std::max(most, last - first);
+  }
+  return static_cast<int>(most);
+}
+
+double pressesPerSecond(const std::vector<ButtonEvent>& events, int code, long long fromUs,
+                        long long untilUs, long long longestGapUs) {
+  const std::vector<long long> times = pressTimes(events, code, fromUs, untilUs);
+  long long span = 0;
+  int gaps = 0;
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    const long long gap = times[i] - times[i - 1];
+    if (gap > longestGapUs) continue;
+    span += gap;
+    ++gaps;
+  }
+  if (gaps == 0) return 0;
+  if (span == 0) return std::numeric_limits<double>::infinity();
+  return gaps * 1e6 / static_cast<double>(span);
+}
+
+std::optional<long long> medianPressGapUs(const std::vector<ButtonEvent>& events, int code,
+                                          long long fromUs, long long untilUs) {
+  const std::vector<long long> times = pressTimes(events, code, fromUs, untilUs);
+  if (times.size() < 2) return std::nullopt;
+  std::vector<long long> gaps;
+  for (std::size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
+  const auto middle = gaps.begin() + static_cast<long>(gaps.size() / 2);
+  std::nth_element(gaps.begin(), middle, gaps.end());
+  return *middle;
 }
 
 std::vector<ReClick> reClicks(const std::vector<ButtonEvent>& programEvents) {
@@ -167,6 +277,47 @@ std::vector<ReClick> reClicks(const std::vector<ButtonEvent>& programEvents) {
     }
   }
   return found;
+}
+
+std::vector<ReClick> reClicksInHolds(const std::vector<ReClick>& all, int code,
+                                     const std::vector<Hold>& holds, long long raceUs) {
+  std::vector<ReClick> found;
+  for (const ReClick& r : all) {
+    // Its release too: the release that ended the hold before, followed by
+    // the user's own press passed on, is no re-click.
+    const bool held = std::any_of(holds.begin(), holds.end(), [&](const Hold& h) {
+      return r.releaseUs >= h.fromUs && (h.untilUs == kNever || r.pressUs < h.untilUs + raceUs);
+    });
+    if (r.code == code && held) found.push_back(r);
+  }
+  return found;
+}
+
+bool doubledReClicksAddUp(const std::vector<ReClick>& reClicks, long long letGoUs,
+                          long long pauseUs, long long slackUs) {
+  if (reClicks.size() % 2 == 0) return true;
+  const long long lastPress = reClicks.back().pressUs;
+  return letGoUs >= lastPress - slackUs && letGoUs <= lastPress + pauseUs + slackUs;
+}
+
+std::string whyIncomplete(const ProgramDevicesRecord& record) {
+  std::string why;
+  const auto add = [&](const std::string& reason) { why += (why.empty() ? "" : "; ") + reason; };
+  if (record.virtualMice.empty()) add("the recorder never opened the program's virtual mouse");
+  for (const std::string& node : record.droppedOn) {
+    add("the recorder lost events of " + node + " (SYN_DROPPED)");
+  }
+  return why;
+}
+
+std::optional<int> virtualMouseEvents(const ProgramDevicesRecord& record, long long fromUs,
+                                      long long untilUs) {
+  if (record.virtualMice.empty()) return std::nullopt;
+  const std::set<std::string> mice(record.virtualMice.begin(), record.virtualMice.end());
+  return static_cast<int>(
+      std::count_if(record.buttons.begin(), record.buttons.end(), [&](const ButtonEvent& e) {
+        return mice.count(e.device) && e.timeUs >= fromUs && e.timeUs < untilUs;
+      }));
 }
 
 std::vector<DeviceQuirks> parseQuirksRecord(const std::string& record) {

@@ -59,11 +59,21 @@ HandsRecord parseHandsRecord(const std::string& handsLog);
 // The spans each device held `code`.
 std::vector<Hold> holds(const std::vector<ButtonEvent>& events, int code);
 
-// How many presses the compositor passed on as none of their own: of two
-// holds of the same button on different devices that overlap, the later
-// press meets a seat that holds the button already, and the earlier
-// release meets one that still holds it.
-int pressesMerged(const std::vector<Hold>& a, const std::vector<Hold>& b);
+// The holds that began from `fromUs` until before `untilUs`.
+std::vector<Hold> holdsWithin(std::vector<Hold> holds, long long fromUs, long long untilUs);
+
+// The holds as a seat sees them where libinput holds a release back until
+// `us` after its press (its debouncing of a device).
+std::vector<Hold> lastingAtLeast(std::vector<Hold> holds, long long us);
+
+// How many presses the compositor passed on as none of their own, where the
+// user's hand and the program held the same button on different devices:
+// of two holds that overlap, the later press meets a seat that holds the
+// button already. None of the program's clicks may begin inside the user's
+// hold, so an overlap counts only where ours began first, or within
+// `raceUs` after the user's press (ours was on its way before the program
+// could know of it).
+int pressesMerged(const std::vector<Hold>& user, const std::vector<Hold>& ours, long long raceUs);
 
 // The presses (or releases) of `code` from `fromUs` until before `untilUs`.
 int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed = true,
@@ -76,6 +86,43 @@ int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed 
 int countClientPresses(const ClientRecord& client, int code, bool pressed, long long fromUs,
                        long long untilUs);
 
+// The user's `holds` as the program learned of their ends: at the first
+// press of `probeCode` on its devices from each release on. The hands press
+// the probe button on the same mouse at once after letting go, and the
+// program reads a mouse's events in order, passing each on as it reads it:
+// from that press on it knew of the release. A hold whose probe never came
+// ends at kNever.
+std::vector<Hold> holdsEndingAtProbes(std::vector<Hold> holds,
+                                      const std::vector<ButtonEvent>& programEvents, int probeCode);
+
+// The presses of `code` in `events` that came after one of the user's
+// `holds` ended, more than `raceUs` after its release, and before the next
+// hold's press (or `untilUs`): presses nobody asked for. Their times.
+std::vector<long long> pressesAfterLetGo(const std::vector<ButtonEvent>& events, int code,
+                                         const std::vector<Hold>& holds, long long raceUs,
+                                         long long untilUs = kNever);
+// The same at the client: a press in the millisecond of the user's next
+// press may be that press itself.
+std::vector<long long> clientPressesAfterLetGo(const ClientRecord& client, int code,
+                                               const std::vector<Hold>& holds, long long raceUs,
+                                               long long untilUs = kNever);
+
+// The most presses of `code` within any `windowUs` from `fromUs` until
+// before `untilUs`.
+int mostPressesWithin(const std::vector<ButtonEvent>& events, int code, long long windowUs,
+                      long long fromUs = 0, long long untilUs = kNever);
+
+// Presses of `code` a second, from the first press from `fromUs` to the
+// last before `untilUs`; 0 with fewer than two. Gaps between presses longer
+// than `longestGapUs` (where the machine stopped the program) are left out.
+double pressesPerSecond(const std::vector<ButtonEvent>& events, int code, long long fromUs,
+                        long long untilUs, long long longestGapUs = kNever);
+
+// The median time between presses of `code` from `fromUs` until before
+// `untilUs`; nullopt with fewer than two.
+std::optional<long long> medianPressGapUs(const std::vector<ButtonEvent>& events, int code,
+                                          long long fromUs, long long untilUs);
+
 // The program's re-clicks on its copies of grabbed mice: a release directly
 // followed by a press of the same button on the same device.
 struct ReClick {
@@ -84,6 +131,30 @@ struct ReClick {
   std::string device;
 };
 std::vector<ReClick> reClicks(const std::vector<ButtonEvent>& programEvents);
+
+// The re-clicks of `code` made while the user held it, in one of `holds`:
+// from its press (the user's own press, passed on after the release that
+// ended the hold before, is none) until `raceUs` after its release (a press
+// on its way before the program could know of the release).
+std::vector<ReClick> reClicksInHolds(const std::vector<ReClick>& all, int code,
+                                     const std::vector<Hold>& holds, long long raceUs);
+
+// Double Click makes each re-click two, with `pauseUs` between them: the
+// count is odd only where the user let go in the pause after the last
+// re-click's press (`slackUs` either side: that press may have been on its
+// way, the pause may have ended late). Whether `reClicks`, of one hold let
+// go at `letGoUs`, keep to that.
+bool doubledReClicksAddUp(const std::vector<ReClick>& reClicks, long long letGoUs,
+                          long long pauseUs, long long slackUs);
+
+// Why the program's devices' record cannot be judged (the recorder lost
+// events, or never saw the virtual mouse); empty when it can.
+std::string whyIncomplete(const ProgramDevicesRecord& record);
+
+// The button events on the program's virtual mouse from `fromUs` until
+// before `untilUs`; nullopt when the record knows no virtual mouse.
+std::optional<int> virtualMouseEvents(const ProgramDevicesRecord& record, long long fromUs,
+                                      long long untilUs);
 
 // libinput's quirks for some devices, as `libinput quirks list` gave them,
 // each under a line "== NODE NAME".

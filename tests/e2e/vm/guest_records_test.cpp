@@ -6,6 +6,10 @@
 namespace pressomat::vm {
 namespace {
 
+// How long after the user's press or release a press of the program's may
+// come and still have been on its way.
+constexpr long long kRace = 3'000;
+
 TEST(GuestRecords, ClientRecordTakesPointerButtonsAndMotionAndNothingElse) {
   const std::string wev =
       "[14:      wl_pointer] enter: serial: 0; surface: 3, x, y: 101.6, 101.6\n"
@@ -156,13 +160,223 @@ TEST(GuestRecords, HoldsThatOverlapOnTheSeatMergeIntoOnePress) {
   const std::vector<Hold> ours = holds(program, 272);
   EXPECT_EQ(ours,
             (std::vector<Hold>{{97495992, 97496596}, {97524452, 97778757}, {97800000, kNever}}));
-  EXPECT_EQ(pressesMerged(hands.holds("left"), ours), 1);
-  EXPECT_EQ(pressesMerged(hands.holds("right"), holds(program, 273)), 0)
+  EXPECT_EQ(pressesMerged(hands.holds("left"), ours, kRace), 1);
+  EXPECT_EQ(pressesMerged(hands.holds("right"), holds(program, 273), kRace), 0)
       << "another button never merges";
-  // Holds that only touch do not overlap: the seat was free again.
-  EXPECT_EQ(pressesMerged({{10, 20}}, {{20, 30}, {0, 10}}), 0);
-  EXPECT_EQ(pressesMerged({{10, 100}}, {{20, 30}, {40, 50}}), 2)
-      << "each press of ours inside the user's hold is swallowed";
+}
+
+// None of the program's clicks may begin inside the user's hold: such a
+// press is lost at the seat, and counting it as merged would excuse it.
+// Only ours that began first, or so soon after the user's press that it
+// was on its way, merge.
+TEST(GuestRecords, OnlyOurPressesBeforeTheUsersOrRacingItMerge) {
+  const std::vector<Hold> user = {{100'000, 400'000}};
+  struct Case {
+    const char* what;
+    std::vector<Hold> ours;
+    int merged;
+  } cases[] = {
+      {"ours first, the user's press inside it", {{90'000, 110'000}}, 1},
+      {"ours first, held until after the user's release", {{99'000, 401'000}}, 1},
+      {"ours within the race after the user's press", {{102'000, 102'500}}, 1},
+      {"ours inside the hold, past the race", {{104'000, 104'500}}, 0},
+      {"two of ours inside the hold", {{200'000, 200'500}, {300'000, 300'500}}, 0},
+      {"ours only touching the hold on either side", {{90'000, 100'000}, {400'000, 401'000}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(pressesMerged(user, c.ours, kRace), c.merged);
+  }
+}
+
+// From a guest whose libinput debounced the virtual mouse: our click went
+// down and up within a millisecond, 24 ms before the user's unlatching
+// press; libinput held its release back until 25 ms after its press, so the
+// seat held the button when the user's press came. One press at the client.
+TEST(GuestRecords, WhereLibinputDebouncesOurReleaseComesNoSoonerThanItsBounceTime) {
+  const std::vector<Hold> user = {{397'553'542, 397'815'475}};
+  const std::vector<Hold> ours = {{397'529'100, 397'529'400}};
+  EXPECT_EQ(pressesMerged(user, ours, kRace), 0);
+  EXPECT_EQ(lastingAtLeast(ours, 25'000), (std::vector<Hold>{{397'529'100, 397'554'100}}));
+  EXPECT_EQ(pressesMerged(user, lastingAtLeast(ours, 25'000), kRace), 1);
+  EXPECT_EQ(lastingAtLeast({{0, 90'000}}, 25'000), (std::vector<Hold>{{0, 90'000}}))
+      << "a longer hold stays as it was";
+}
+
+// In a grabbed stretch, the program's devices carry the user's own presses
+// and releases as well as its re-clicks: a press of theirs after the
+// user's release, until the user's next press, is one nobody asked for.
+TEST(GuestRecords, PressesAfterLetGoAreThoseBetweenAReleaseAndTheNextPress) {
+  const std::vector<Hold> hands = {{100'000, 300'000}, {500'000, 700'000}};
+  const auto copy = [](long long us, bool pressed, int code = 272) {
+    return ButtonEvent{us, code, pressed, "/dev/input/event5"};
+  };
+  struct Case {
+    const char* what;
+    std::vector<ButtonEvent> events;
+    std::vector<long long> late;
+  } cases[] = {
+      {"re-clicks inside the holds, the user's presses and releases passed on",
+       {copy(100'200, true), copy(150'000, false), copy(150'100, true), copy(300'300, false),
+        copy(500'200, true), copy(700'300, false)},
+       {}},
+      {"a re-click's press on its way as the user let go",
+       {copy(100'200, true), copy(299'000, false), copy(302'000, true), copy(302'100, false)},
+       {}},
+      {"a re-click's press after the release",
+       {copy(299'000, false), copy(310'000, true)},
+       {310'000}},
+      {"a press after the last release", {copy(700'300, false), copy(726'000, true)}, {726'000}},
+      {"another button's press", {copy(310'000, true, 273)}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(pressesAfterLetGo(c.events, 272, hands, kRace), c.late);
+  }
+  EXPECT_EQ(pressesAfterLetGo({copy(726'000, true)}, 272, hands, kRace, 720'000),
+            std::vector<long long>{})
+      << "after the stretch's end";
+}
+
+// From a loaded guest at delay 0: the program looked at the hand, was kept
+// from running, and wrote its re-click's press 12.6 ms after the hands let
+// go; it read the release only then, and passed it on. The right click the
+// hands made at once after the release came through after both: no fault.
+// Had the program read the release before its press, the right press would
+// have come through first.
+TEST(GuestRecords, APressIsAfterTheLetGoOnlyOnceTheProgramPassedOnTheProbe) {
+  const std::vector<Hold> hands = {{350'823'516, 351'359'981}, {351'689'153, 352'275'597}};
+  const auto copy = [](long long us, int code, bool pressed) {
+    return ButtonEvent{us, code, pressed, "/dev/input/event4"};
+  };
+  const std::vector<ButtonEvent> race = {
+      copy(351'291'706, 272, false), copy(351'372'609, 272, true),  copy(351'400'809, 272, false),
+      copy(351'400'900, 273, true),  copy(351'460'000, 273, false), copy(351'699'663, 272, true),
+      copy(352'300'000, 273, true)};
+  const std::vector<Hold> learned = holdsEndingAtProbes(hands, race, 273);
+  EXPECT_EQ(learned, (std::vector<Hold>{{350'823'516, 351'400'900}, {351'689'153, 352'300'000}}));
+  EXPECT_EQ(pressesAfterLetGo(race, 272, learned, 0), std::vector<long long>{});
+  EXPECT_EQ(reClicksInHolds(reClicks(race), 272, learned, 0).size(), 1u);
+  EXPECT_EQ(pressesAfterLetGo(race, 272, hands, kRace), std::vector<long long>{351'372'609})
+      << "by the hands' time alone it looks late";
+
+  const std::vector<ButtonEvent> fault = {
+      copy(351'291'706, 272, false), copy(351'360'500, 273, true), copy(351'372'609, 272, true),
+      copy(351'390'000, 272, false)};
+  EXPECT_EQ(pressesAfterLetGo(fault, 272, holdsEndingAtProbes(hands, fault, 273), 0),
+            std::vector<long long>{351'372'609});
+  EXPECT_EQ(holdsEndingAtProbes({{0, 100}}, fault, 274), (std::vector<Hold>{{0, kNever}}))
+      << "no probe came";
+}
+
+// The client stamps whole milliseconds, cut down: the user's next press,
+// passed on at once, may bear a stamp a little before the hands logged it.
+TEST(GuestRecords, AtTheClientTheNextPressInItsOwnMillisecondIsTheUsers) {
+  const std::vector<Hold> hands = {{100'000, 300'000}, {500'600, 700'000}};
+  const ClientRecord passedOn{{{500'000, 272, true, {}}}, {}};
+  EXPECT_EQ(clientPressesAfterLetGo(passedOn, 272, hands, kRace), std::vector<long long>{});
+  EXPECT_EQ(pressesAfterLetGo(passedOn.buttons, 272, hands, kRace),
+            std::vector<long long>{500'000});
+  const ClientRecord late{{{499'000, 272, true, {}}}, {}};
+  EXPECT_EQ(clientPressesAfterLetGo(late, 272, hands, kRace), std::vector<long long>{499'000});
+}
+
+// The re-clicks counted as the program's clicks are those the user's hold
+// asked for: one whose press came after the let-go is not, nor the user's
+// own press after the release that ended the hold before.
+TEST(GuestRecords, ReClicksInHoldsAreThoseWhosePressCameWhileTheUserHeld) {
+  const std::vector<Hold> hands = {{100'000, 300'000}};
+  const std::vector<ReClick> all = {
+      {150'000, 150'100, 272, "a"},  // inside
+      {299'000, 301'000, 272, "a"},  // on its way as the user let go
+      {299'000, 310'000, 272, "a"},  // after the let-go
+      {150'000, 150'100, 273, "a"},  // another button
+      {50'000, 60'000, 272, "a"},    // before the hold
+      {40'000, 100'300, 272, "a"},   // the hold before let go, the user's press passed on
+  };
+  const std::vector<ReClick> found = reClicksInHolds(all, 272, hands, kRace);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].pressUs, 150'100);
+  EXPECT_EQ(found[1].pressUs, 301'000);
+}
+
+// Doubled re-clicks come in pairs, 200 ms apart; an odd count is right only
+// where the user let go in the pause after the last re-click's press.
+TEST(GuestRecords, AnOddCountOfDoubledReClicksNeedsTheLetGoInTheLastPause) {
+  constexpr long long kPause = 200'000, kSlack = 30'000;
+  const auto at = [](std::vector<long long> presses) {
+    std::vector<ReClick> re;
+    for (long long p : presses) re.push_back({p - 100, p, 272, "a"});
+    return re;
+  };
+  struct Case {
+    const char* what;
+    std::vector<ReClick> reClicks;
+    long long letGo;
+    bool addsUp;
+  } cases[] = {
+      {"pairs, let go between them", at({100'000, 300'000, 400'000, 600'000}), 650'000, true},
+      {"a lone last one, let go in its pause", at({100'000, 300'000, 400'000}), 550'000, true},
+      {"a lone last one, let go as its pause ended late", at({100'000, 300'000, 400'000}), 620'000,
+       true},
+      {"a lone last one, its press on its way as the user let go", at({100'000, 300'000, 400'000}),
+       399'000, true},
+      {"odd, let go well after the last pause", at({100'000, 300'000, 400'000}), 700'000, false},
+      {"odd, let go well before the last press", at({100'000, 300'000, 400'000}), 350'000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(doubledReClicksAddUp(c.reClicks, c.letGo, kPause, kSlack), c.addsUp);
+  }
+}
+
+TEST(GuestRecords, BurstsAndRatesOfPresses) {
+  const auto presses = [](std::vector<long long> times) {
+    std::vector<ButtonEvent> events;
+    for (long long t : times) {
+      events.push_back({t, 272, true, {}});
+      events.push_back({t + 100, 272, false, {}});
+    }
+    return events;
+  };
+  const std::vector<ButtonEvent> paced = presses({0, 15'000, 30'000, 45'000});
+  EXPECT_EQ(mostPressesWithin(paced, 272, 15'000), 1);
+  EXPECT_EQ(mostPressesWithin(paced, 272, 15'001), 2);
+  const std::vector<ButtonEvent> burst = presses({0, 15'000, 15'200, 15'400, 15'600, 30'000});
+  EXPECT_EQ(mostPressesWithin(burst, 272, 15'000), 4);
+  EXPECT_EQ(mostPressesWithin(burst, 272, 15'000, 15'300), 3) << "from 15.3 ms";
+  EXPECT_EQ(mostPressesWithin(burst, 273, 15'000), 0);
+  EXPECT_DOUBLE_EQ(pressesPerSecond(paced, 272, 0, kNever), 1e6 / 15'000);
+  EXPECT_DOUBLE_EQ(pressesPerSecond(paced, 272, 0, 30'000), 1e6 / 15'000);
+  EXPECT_EQ(pressesPerSecond(paced, 272, 0, 15'000), 0) << "one press is no rate";
+  const std::vector<ButtonEvent> stalled = presses({0, 15'000, 1'015'000, 1'030'000, 1'060'000});
+  EXPECT_DOUBLE_EQ(pressesPerSecond(stalled, 272, 0, kNever), 4 * 1e6 / 1'060'000);
+  EXPECT_DOUBLE_EQ(pressesPerSecond(stalled, 272, 0, kNever, 100'000), 3 * 1e6 / 60'000)
+      << "the second-long stall left out";
+  EXPECT_EQ(medianPressGapUs(stalled, 272, 0, kNever), 30'000) << "gaps 15, 1000, 15, 30 ms";
+  EXPECT_EQ(medianPressGapUs(burst, 272, 0, kNever), 200);
+  EXPECT_EQ(medianPressGapUs(paced, 272, 0, 15'000), std::nullopt);
+}
+
+// A record the recorder lost events of, or in which it never saw the
+// virtual mouse, cannot tell what the program sent.
+TEST(GuestRecords, ARecordIsIncompleteWhereTheRecorderLostEventsOrTheVirtualMouse) {
+  const auto record = [](const std::string& log) { return parseProgramDevicesRecord(log); };
+  const std::string mouse = "0 /dev/input/event3 opened Pressomat! virtual mouse\n";
+  EXPECT_EQ(whyIncomplete(record(mouse + "77627470 /dev/input/event3 272 1\n")), "");
+  EXPECT_EQ(whyIncomplete(record(mouse + "77634800 /dev/input/event4 dropped\n")),
+            "the recorder lost events of /dev/input/event4 (SYN_DROPPED)");
+  EXPECT_EQ(whyIncomplete(record("0 /dev/input/event4 opened hand\n")),
+            "the recorder never opened the program's virtual mouse");
+
+  const ProgramDevicesRecord both =
+      record(mouse + "0 /dev/input/event5 opened hand\n" + "100 /dev/input/event3 272 1\n" +
+             "200 /dev/input/event5 272 1\n" + "300 /dev/input/event3 272 0\n");
+  EXPECT_EQ(virtualMouseEvents(both, 0, kNever), 2);
+  EXPECT_EQ(virtualMouseEvents(both, 150, 300), 0);
+  EXPECT_EQ(virtualMouseEvents(record("0 /dev/input/event5 opened hand\n"), 0, kNever),
+            std::nullopt)
+      << "no virtual mouse to look at is no answer";
 }
 
 // The hands mark "two" at 263 117.6 ms and press at once; the client

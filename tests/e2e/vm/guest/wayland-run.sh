@@ -8,6 +8,12 @@
 # The shared folder holds "env" (PROGRAM, USER_DEVICES, RECORDER: paths on
 # the machine's root; QUIRKS: the program's libinput quirks file) and
 # "scenarios/*.script"; the records go to "records/<scenario>/".
+#
+# The quirks file is put where the package puts it before weston starts, as
+# an install before the log-in would. A scenario headed "# quirks: late" is
+# played with a weston that started before the file was there (an install
+# without a new log-in): weston is started again for it, and again for the
+# next scenario that wants the file read.
 set -u
 # shellcheck source=/dev/null
 . /mnt/share/common.sh
@@ -18,8 +24,7 @@ bring_up() {
   # XWayland cannot bind its socket on the overlay.
   mount -t tmpfs tmpfs /tmp/.X11-unix
   modprobe -a uinput evdev bochs
-  # Where the package puts it; libinput reads its quirks when weston starts.
-  cp "$QUIRKS" /usr/share/libinput/
+  cp "$QUIRKS" "$quirks_in_place"
   libinput quirks validate >"$share/records/quirks-validate" 2>&1
   echo "exit $?" >>"$share/records/quirks-validate"
   /usr/lib/systemd/systemd-udevd --daemon
@@ -28,13 +33,45 @@ bring_up() {
   udevadm settle --timeout=30
   export XDG_RUNTIME_DIR=/run/user/0
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  export WAYLAND_DISPLAY=wayland-0 DISPLAY=:0
+  start_compositor read
+}
+
+# Where the package puts the quirks file; libinput reads it when weston starts.
+quirks_in_place=/usr/share/libinput/$(basename "$QUIRKS")
+compositor=""
+compositor_quirks=""
+
+# start_compositor read|late: weston, with the quirks file in place before
+# it started (read) or put there only once it runs (late).
+start_compositor() {
+  if [ "$1" = read ]; then
+    cp "$QUIRKS" "$quirks_in_place"
+    # Weston's start can be told from /proc only to the second (the boot
+    # time there is whole seconds): more than a second before it, the file
+    # cannot be taken for one placed after.
+    sleep 1.2
+  else
+    rm -f "$quirks_in_place"
+  fi
   weston --backend=drm-backend.so --use-pixman --shell=kiosk-shell.so --xwayland \
     --idle-time=0 --tty=1 --socket=wayland-0 --log="$share/weston.log" &
-  export WAYLAND_DISPLAY=wayland-0 DISPLAY=:0
+  compositor=$!
   wait_for 30 test -S "$XDG_RUNTIME_DIR/wayland-0" || { stamp "no weston"; return 1; }
   # XWayland starts with the first X client and then stays.
   wait_for 60 xdotool getdisplaygeometry || { stamp "no XWayland"; return 1; }
-  stamp "desktop up"
+  [ "$1" = read ] || cp "$QUIRKS" "$quirks_in_place"
+  compositor_quirks=$1
+  stamp "desktop up, quirks file $1"
+}
+
+stop_compositor() {
+  kill -TERM "$compositor" 2>/dev/null
+  wait "$compositor" 2>/dev/null
+  # XWayland goes with it; what a hard end of it could leave would keep the
+  # next one off display :0.
+  rm -f /tmp/.X0-lock /tmp/.X11-unix/X0
+  wait_for 10 test ! -S "$XDG_RUNTIME_DIR/wayland-0"
 }
 
 # wait_for SECONDS COMMAND...: polls until the command succeeds.
@@ -74,6 +111,13 @@ run_scenario() {
   home=/tmp/home
   mkdir -p "$dir" "$home/config/pressomat"
   stamp "scenario $name"
+  local quirks
+  quirks=$(header "$script" quirks)
+  quirks=${quirks:-read}
+  if [ "$quirks" != "$compositor_quirks" ]; then
+    stop_compositor
+    start_compositor "$quirks" || return 1
+  fi
   keys=(LeftButton MiddleButton RightButton DblClick Delay Option)
   read -ra values <<<"$(header "$script" settings)"
   {
@@ -81,8 +125,13 @@ run_scenario() {
     for i in "${!keys[@]}"; do echo "${keys[i]}=${values[i]}"; done
   } >"$home/config/pressomat/settings.ini"
   rm -f /tmp/ready /tmp/stop /tmp/killed
-  : >"$dir/ours"
-  "$USER_DEVICES" "$script" "$dir/user.log" "$dir/ours" 2>"$dir/user.err" &
+  # What is written or read often stays in the guest's memory until the end:
+  # each use of the shared folder costs the emulated machine enough to slow
+  # everything in it down.
+  local memory=/tmp/records-$name
+  mkdir -p "$memory"
+  : >"$memory/ours"
+  "$USER_DEVICES" "$script" "$dir/user.log" "$memory/ours" 2>"$dir/user.err" &
   local hands=$!
   # The user's devices are there before the program looks for them.
   wait_for 10 played "$dir" devices
@@ -92,12 +141,11 @@ run_scenario() {
   wait_for 60 xdotool search --name '^Pressomat! \[Started\]$' || stamp "$name: never started"
   stamp "$name: started"
   quirks_of "Pressomat! virtual mouse" hand >"$dir/quirks"
-  "$RECORDER" "$dir/program-devices.log" "$dir/ours" &
+  "$RECORDER" "$memory/program-devices.log" "$memory/ours" &
   local recorder=$!
   # The client last, so the kiosk shell puts it on top. It prints some
-  # lines per event: into the guest's memory, since each write to the shared
-  # folder costs the emulated machine enough to slow everything in it down.
-  local client_log=/tmp/wev-$name.log
+  # lines per event.
+  local client_log=$memory/wev.log
   stdbuf -oL wev >"$client_log" 2>&1 &
   local client=$!
   wait_for 20 grep -q 'xdg_surface\] configure' "$client_log"
@@ -130,7 +178,7 @@ run_scenario() {
   [ -n "$kill_at" ] && kill -TERM "$watcher" && wait "$watcher" 2>/dev/null
   touch /tmp/stop
   wait "$hands" "$recorder" "$client" 2>/dev/null
-  cp "$client_log" "$dir/wev.log"
+  cp "$memory"/* "$dir/"
   stamp "$name: done"
 }
 
