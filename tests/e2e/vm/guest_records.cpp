@@ -266,10 +266,11 @@ std::vector<ReClick> reClicks(const std::vector<ButtonEvent>& programEvents) {
   std::vector<ReClick> found;
   for (std::size_t i = 0; i + 1 < programEvents.size(); ++i) {
     const ButtonEvent& a = programEvents[i];
-    // The next event of the same device.
+    // The next event of the same button on the same device: the user's
+    // other buttons, passed on, may come between.
     for (std::size_t j = i + 1; j < programEvents.size(); ++j) {
       const ButtonEvent& b = programEvents[j];
-      if (b.device != a.device) continue;
+      if (b.device != a.device || b.code != a.code) continue;
       if (!a.pressed && b.pressed && b.code == a.code) {
         found.push_back({a.timeUs, b.timeUs, a.code, a.device});
       }

@@ -123,8 +123,9 @@ double pressesPerSecond(const std::vector<ButtonEvent>& events, int code, long l
 std::optional<long long> medianPressGapUs(const std::vector<ButtonEvent>& events, int code,
                                           long long fromUs, long long untilUs);
 
-// The program's re-clicks on its copies of grabbed mice: a release directly
-// followed by a press of the same button on the same device.
+// The program's re-clicks on its copies of grabbed mice: a release of a
+// button followed by its press on the same device, with no other event of
+// that button between.
 struct ReClick {
   long long releaseUs, pressUs;
   int code;

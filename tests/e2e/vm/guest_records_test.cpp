@@ -96,6 +96,16 @@ TEST(GuestRecords, ReClicksAreAReleaseFollowedByAPressOnTheSameDevice) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].releaseUs, 20);
   EXPECT_EQ(found[0].pressUs, 21);
+
+  // From a guest, both buttons held: the user let go of the right button
+  // between the release and the press of the left one's last re-click.
+  const std::vector<ButtonEvent> two = {{303'831'103, 272, false, "a"},
+                                        {303'837'271, 273, false, "a"},
+                                        {303'860'455, 272, true, "a"},
+                                        {303'893'229, 272, false, "a"}};
+  const std::vector<ReClick> left = reClicks(two);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].pressUs, 303'860'455);
   EXPECT_EQ(countPresses(events, 272), 3);
   EXPECT_EQ(countPresses(events, 272, false), 3);
   EXPECT_EQ(countPresses(events, 272, true, 11, 41), 1) << "from 11 until before 41";

@@ -149,6 +149,9 @@ run_scenario() {
   stdbuf -oL wev >"$client_log" 2>&1 &
   local client=$!
   wait_for 20 grep -q 'xdg_surface\] configure' "$client_log"
+  # The seat may have no pointer for a moment (weston takes the program's
+  # copy of a grabbed mouse in): a press then reaches no client.
+  wait_for 20 grep -q 'capabilities: pointer' "$client_log"
   # The recorder opens the program's devices once they are over a second old.
   sleep 1.3
   stamp "$name: playing"
