@@ -24,7 +24,9 @@ TEST(PressPace, LateDeliveryPassesAndAnyPressBeforeItsPlaceFails) {
   // A steady clicker whose presses 3 to 7 waited in a stalled X server for
   // 600 ms and then came together.
   std::vector<double> stalled = steady(kFrom + 90, kPeriod, 12);
-  for (int k = 3; k <= 7; ++k) stalled[k] = kFrom + 90 + 7 * kPeriod + 0.2 * k;
+  for (std::size_t k = 3; k <= 7; ++k) {
+    stalled[k] = kFrom + 90 + 7 * kPeriod + 0.2 * static_cast<double>(k);
+  }
   // A clicker that is right but for one press that came twice.
   std::vector<double> doubled = steady(kFrom + 40, kPeriod, 10);
   doubled.insert(doubled.begin() + 5, doubled[4]);
