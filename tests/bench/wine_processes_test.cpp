@@ -40,9 +40,16 @@ class WineProcesses : public ::testing::Test {
     return pid;
   }
 
+  // posix_spawn returns once the exec is past its point of no return, when
+  // /proc already names the new program but the kernel may not have laid out
+  // its environment yet; on a busy machine the child can wait there long
+  // enough to be missed. An environment that reads back means the exec is done.
   static bool runsAs(pid_t pid, const fs::path& program) {
+    const std::string proc = "/proc/" + std::to_string(pid);
     std::error_code error;
-    return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == program;
+    if (fs::read_symlink(proc + "/exe", error) != program) return false;
+    std::ifstream environment(proc + "/environ", std::ios::binary);
+    return environment.peek() != std::ifstream::traits_type::eof();
   }
 
   test_support::TempFolder folder_{"pressomat-wine-processes-"};
