@@ -9,31 +9,17 @@
 #include <X11/X.h>
 
 #include <algorithm>
-#include <memory>
 #include <thread>
 
-#include "tests/e2e/linux/program_fixture.h"
-#include "tests/support/stand_in_mouse.h"
+#include "tests/e2e/linux/stand_in_mouse_fixture.h"
 
 namespace pressomat::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-class HeldLatch : public LinuxProgramFixture {
+class HeldLatch : public StandInMouseFixture {
  protected:
-  void SetUp() override {
-    LinuxProgramFixture::SetUp();
-    if (HasFatalFailure()) return;
-    mouse_ = std::make_unique<StandInMouse>(xvfb_->display());
-  }
-
-  void TearDown() override {
-    programs_.clear();
-    mouse_.reset();
-    LinuxProgramFixture::TearDown();
-  }
-
   // The server's stamps of the left presses that came after the user's
   // first release of it, and that release's own stamp.
   struct AfterRelease {
@@ -55,7 +41,6 @@ class HeldLatch : public LinuxProgramFixture {
     return after;
   }
 
-  std::unique_ptr<StandInMouse> mouse_;
 };
 
 TEST_F(HeldLatch, ALongLatchingPressEndsInOneClickThenTheTicksPaceAndNothingAfterAPause) {

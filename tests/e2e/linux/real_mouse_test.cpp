@@ -12,9 +12,8 @@
 #include <memory>
 #include <thread>
 
-#include "tests/e2e/linux/program_fixture.h"
+#include "tests/e2e/linux/stand_in_mouse_fixture.h"
 #include "tests/support/press_pace.h"
-#include "tests/support/stand_in_mouse.h"
 
 namespace pressomat::e2e {
 namespace {
@@ -22,22 +21,8 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-class RealMouse : public LinuxProgramFixture {
+class RealMouse : public StandInMouseFixture {
  protected:
-  void SetUp() override {
-    LinuxProgramFixture::SetUp();
-    if (HasFatalFailure()) return;
-    mouse_ = std::make_unique<StandInMouse>(xvfb_->display());
-  }
-
-  void TearDown() override {
-    // The programs let go of the mouse before it goes, and it goes before
-    // the server does.
-    programs_.clear();
-    mouse_.reset();
-    LinuxProgramFixture::TearDown();
-  }
-
   fs::path stderrFile() const { return home_ / "stderr.txt"; }
   ChildProcess& program() { return *programs_.back(); }
 
@@ -54,7 +39,6 @@ class RealMouse : public LinuxProgramFixture {
     EXPECT_EQ(mouse_->xtestPointerButtons(), 0u) << "a button is left pressed by the program";
   }
 
-  std::unique_ptr<StandInMouse> mouse_;
 };
 
 TEST_F(RealMouse, HoldingItClicksAtTheDelayMovesThePointerAndLettingGoEndsUp) {
