@@ -182,7 +182,7 @@ void formAutoClick::Form_Unload(Flag& /*Cancel*/) {
   saved = writeSetting(store_, keys::kOption, mode) && saved;
   saved = store_.finishWrites() && saved;
   if (!saved)
-    unsavedChoicesMessage_ = unsavedChoicesText(store_.lastProblem(), store_.earlierValuesKept());
+    unsavedChoicesMessage_ = unsavedChoicesText(store_.lastProblem(), store_.nextStartChoices());
 }
 
 std::optional<std::string> formAutoClick::takeUnsavedChoicesMessage() {

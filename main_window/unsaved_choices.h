@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "settings/settings_store.h"
+
 namespace pressomat {
 
-// `problem` says why in a few words; empty when not known. `earlierKept`:
-// the store left every value saved before as it was.
-std::string unsavedChoicesText(std::string_view problem, bool earlierKept);
+// `problem` says why in a few words; empty when not known. `nextStart`: what
+// the store says the next start will read.
+std::string unsavedChoicesText(std::string_view problem, NextStartChoices nextStart);
 
 }  // namespace pressomat

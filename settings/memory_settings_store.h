@@ -32,9 +32,8 @@ class MemorySettingsStore final : public SettingsStore {
   std::set<std::string> failingWrites;
   // finishWrites() fails, as a file that cannot be replaced does.
   bool finishFails = false;
-  // What earlierValuesKept() answers: false as for a save that wrote some
-  // values and could not put them back.
-  bool earlierKept = true;
+  // What nextStartChoices() answers.
+  NextStartChoices nextStart = NextStartChoices::savedBefore;
   int finishes() const { return finishes_; }
   const std::vector<Write>& writes() const { return writes_; }
   int reads() const { return reads_; }
@@ -45,7 +44,7 @@ class MemorySettingsStore final : public SettingsStore {
                     const std::string& value) override;
   bool finishWrites() override;
   std::string lastProblem() const override { return lastProblem_; }
-  bool earlierValuesKept() const override { return earlierKept; }
+  NextStartChoices nextStartChoices() const override { return nextStart; }
 
  private:
   using Address = std::tuple<std::string, std::string, std::string>;

@@ -6,6 +6,13 @@
 
 namespace pressomat {
 
+// What a start reads after a save that failed.
+enum class NextStartChoices {
+  savedBefore,  // every value stored before, as it was
+  mixed,        // some of the values of the failed save beside earlier ones
+  firstStart,   // nothing it can read: the choices of a first start
+};
+
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
@@ -26,9 +33,8 @@ class SettingsStore {
   // Why the last write or finish failed, in a few words for the user
   // ("cannot replace /path: Permission denied"); empty when not known.
   virtual std::string lastProblem() const { return {}; }
-  // After a failed finish: whether every value stored before is still as
-  // it was, so that the next start brings the earlier choices back.
-  virtual bool earlierValuesKept() const { return true; }
+  // After a failed finish: what the next start will read.
+  virtual NextStartChoices nextStartChoices() const { return NextStartChoices::savedBefore; }
 };
 
 }  // namespace pressomat

@@ -269,23 +269,31 @@ TEST(FormUnload, AFailedSaveGivesOneMessageThatSaysWhy) {
     const char* name;
     std::set<std::string> failingWrites;
     bool finishFails;
-    bool earlierKept;
+    NextStartChoices nextStart;
     std::string problem;  // empty: the save worked
-  };
-  const Case cases[] = {
-      {"all kept", {}, false, true, ""},
-      {"one key refused", {"Delay"}, false, true, "refused Delay"},
-      {"the store could not finish", {}, true, true, "could not finish"},
-      {"some written and not put back", {}, true, false, "could not finish"},
+    std::string nextStartText;
   };
   const std::string earlierComeBack = "The next start brings back the choices saved before.";
+  const std::string aMix = "the next start brings back a mix of these and the choices saved before.";
+  const std::string afresh = "The next start finds no choices it can read, and begins as a first start does.";
+  const Case cases[] = {
+      {"all kept", {}, false, NextStartChoices::savedBefore, "", ""},
+      {"one key refused", {"Delay"}, false, NextStartChoices::savedBefore, "refused Delay",
+       earlierComeBack},
+      {"the store could not finish", {}, true, NextStartChoices::savedBefore, "could not finish",
+       earlierComeBack},
+      {"some written and not put back", {}, true, NextStartChoices::mixed, "could not finish",
+       aMix},
+      {"a file the next start cannot read", {}, true, NextStartChoices::firstStart,
+       "could not finish", afresh},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FormRig rig;
     rig.model().load();
     rig.store.failingWrites = c.failingWrites;
     rig.store.finishFails = c.finishFails;
-    rig.store.earlierKept = c.earlierKept;
+    rig.store.nextStart = c.nextStart;
     rig.model().unload();
     EXPECT_EQ(rig.store.finishes(), 1) << "the writes are finished after the six";
     const auto message = rig.form.takeUnsavedChoicesMessage();
@@ -296,14 +304,20 @@ TEST(FormUnload, AFailedSaveGivesOneMessageThatSaysWhy) {
     ASSERT_TRUE(message.has_value());
     EXPECT_NE(message->find(c.problem), std::string::npos) << *message;
     // The message promises the earlier choices only where the store kept them.
-    EXPECT_EQ(message->find(earlierComeBack) != std::string::npos, c.earlierKept) << *message;
+    EXPECT_TRUE(message->ends_with(c.nextStartText)) << *message;
+    for (const std::string& other : {earlierComeBack, aMix, afresh}) {
+      if (other != c.nextStartText) {
+        EXPECT_EQ(message->find(other), std::string::npos) << *message;
+      }
+    }
     EXPECT_FALSE(rig.form.takeUnsavedChoicesMessage().has_value()) << "given once";
   }
 }
 
 TEST(UnsavedChoices, TheLineStartsWithTheProgramsNameAndEndsTheLine) {
   const std::string text =
-      unsavedChoicesText("cannot replace /x/settings.ini: Is a directory", true);
+      unsavedChoicesText("cannot replace /x/settings.ini: Is a directory",
+                         NextStartChoices::savedBefore);
   EXPECT_NE(text.find("cannot replace /x/settings.ini: Is a directory"), std::string::npos);
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_EQ(diagnosticLines(text), "pressomat: " + text + "\n");

@@ -25,11 +25,12 @@ std::string because(const std::string& what, const std::filesystem::path& where,
 // The file as a save starts from; nullopt, with `problem` saying why, when
 // a file is there that cannot be read whole (too big, or not ours to read):
 // what it holds besides our keys is unknown, and a save over it would lose
-// it.
-std::optional<IniDocument> loadForSave(const std::filesystem::path& file, std::string& problem) {
-  if (const auto text = readWholeFile(file, IniFileStore::kMaxFileBytes)) {
-    return IniDocument::parse(*text);
-  }
+// it. `readable` tells whether a start could read it as it is.
+std::optional<IniDocument> loadForSave(const std::filesystem::path& file, std::string& problem,
+                                       bool& readable) {
+  const auto text = readWholeFile(file, IniFileStore::kMaxFileBytes);
+  readable = text.has_value();
+  if (text) return IniDocument::parse(*text);
   // Nothing there to lose; the save says why it cannot make the file, if
   // it cannot.
   if (errno == ENOENT || errno == ENOTDIR) return IniDocument{};
@@ -102,7 +103,7 @@ bool IniFileStore::writeSetting(const std::string& /*app*/, const std::string& s
     // the program ran are kept.
     if (!heldStarted_) {
       heldStarted_ = true;
-      held_ = loadForSave(*file_, lastProblem_);
+      held_ = loadForSave(*file_, lastProblem_, readableBefore_);
     }
     if (!held_) {
       heldWriteFailed_ = true;
@@ -115,7 +116,7 @@ bool IniFileStore::writeSetting(const std::string& /*app*/, const std::string& s
   }
   // Read afresh rather than from what is known, so edits made to the file
   // while the program ran are kept.
-  std::optional<IniDocument> loaded = loadForSave(*file_, lastProblem_);
+  std::optional<IniDocument> loaded = loadForSave(*file_, lastProblem_, readableBefore_);
   if (!loaded) return false;
   IniDocument doc = std::move(*loaded);
   if (!doc.set(section, key, value)) {

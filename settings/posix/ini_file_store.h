@@ -57,6 +57,11 @@ class IniFileStore final : public SettingsStore {
   // Commits what is held; false, too, when there is no file to write.
   bool finishWrites() override;
   std::string lastProblem() const override { return lastProblem_; }
+  // A save that fails leaves the file as it was: the next start reads what
+  // the save found, and begins afresh where that was no file it could read.
+  NextStartChoices nextStartChoices() const override {
+    return readableBefore_ ? NextStartChoices::savedBefore : NextStartChoices::firstStart;
+  }
 
  private:
   // The file as last read or successfully written, read on first use.
@@ -71,6 +76,8 @@ class IniFileStore final : public SettingsStore {
   bool heldStarted_ = false;
   bool heldWriteFailed_ = false;
   std::string lastProblem_;
+  // Whether the last save found a file a start could read.
+  bool readableBefore_ = false;
 };
 
 }  // namespace pressomat

@@ -176,7 +176,7 @@ bool RegistrySettingsStore::finishWrites() {
   std::string problem;
   RegistrySlots slots(writes, problem);
   const SaveOutcome outcome = saveAllOrNothing(slots);
-  earlierValuesKept_ = outcome != SaveOutcome::mixed;
+  nextStart_ = outcome == SaveOutcome::mixed ? NextStartChoices::mixed : NextStartChoices::savedBefore;
   if (outcome == SaveOutcome::allWritten) return true;
   lastProblem_ = problem;
   return false;

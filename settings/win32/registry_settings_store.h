@@ -22,7 +22,7 @@ class RegistrySettingsStore final : public SettingsStore {
                     const std::string& value) override;
   bool finishWrites() override;
   std::string lastProblem() const override { return lastProblem_; }
-  bool earlierValuesKept() const override { return earlierValuesKept_; }
+  NextStartChoices nextStartChoices() const override { return nextStart_; }
 
   struct Write {
     std::string app, section, key, value;
@@ -31,7 +31,7 @@ class RegistrySettingsStore final : public SettingsStore {
  private:
   std::vector<Write> gathered_;
   std::string lastProblem_;
-  bool earlierValuesKept_ = true;
+  NextStartChoices nextStart_ = NextStartChoices::savedBefore;
 };
 
 }  // namespace pressomat::win32

@@ -273,6 +273,8 @@ TEST(IniFileStore, AFileThatCannotBeReadWholeAtASaveIsLeftAsItIs) {
       }
       EXPECT_NE(store.lastProblem().find(c.problem), std::string::npos) << store.lastProblem();
       EXPECT_NE(store.lastProblem().find(file.string()), std::string::npos) << "names the file";
+      EXPECT_EQ(store.nextStartChoices(), NextStartChoices::firstStart)
+          << "the next start cannot read it either";
       chmod(file.c_str(), 0600);
       EXPECT_EQ(readFile(file), c.text) << "byte for byte as it was";
       int entries = 0;
@@ -302,6 +304,7 @@ TEST(IniFileStore, AFinishThatCannotWriteSaysWhyAndLeavesTheFileAsItWas) {
     std::function<std::optional<fs::path>(const fs::path&)> prepare;  // the file to use
     const char* problem;
     std::optional<std::string> delayAfter;  // what a read of Delay gives after the failure
+    NextStartChoices nextStart;
   };
   const Case cases[] = {
       {"settings.ini is a folder",
@@ -309,15 +312,15 @@ TEST(IniFileStore, AFinishThatCannotWriteSaysWhyAndLeavesTheFileAsItWas) {
          fs::create_directories(home / "pressomat" / "settings.ini" / "inside");
          return std::optional(home / "pressomat" / "settings.ini");
        },
-       "Is a directory", "1"},
+       "Is a directory", "1", NextStartChoices::firstStart},
       {"a file where the config folder should be",
        [](const fs::path& home) {
          writeFile(home / "pressomat", "kept");
          return std::optional(home / "pressomat" / "settings.ini");
        },
-       "Not a directory", "1"},
+       "Not a directory", "1", NextStartChoices::firstStart},
       {"no place known", [](const fs::path&) { return std::optional<fs::path>(); },
-       "no home folder", std::nullopt},
+       "no home folder", std::nullopt, NextStartChoices::firstStart},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -333,6 +336,7 @@ TEST(IniFileStore, AFinishThatCannotWriteSaysWhyAndLeavesTheFileAsItWas) {
     EXPECT_EQ(std::vector<fs::path>(fs::begin(after), fs::end(after)), entriesBefore)
         << "nothing made, nothing left behind";
     EXPECT_EQ(read(store, "Delay", 1), c.delayAfter) << "a write that was lost is not read back";
+    EXPECT_EQ(store.nextStartChoices(), c.nextStart);
   }
 }
 

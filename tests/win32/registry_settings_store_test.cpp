@@ -76,7 +76,7 @@ TEST_F(RegistryStoreTest, ASaveRefusedInPartLeavesEveryValueAsItStood) {
   store.writeSetting(kApp + "\\ShortLived", "Settings", "Option", "1");
   EXPECT_FALSE(store.finishWrites());
   EXPECT_NE(store.lastProblem().find("registry refused"), std::string::npos) << store.lastProblem();
-  EXPECT_TRUE(store.earlierValuesKept());
+  EXPECT_EQ(store.nextStartChoices(), NextStartChoices::savedBefore);
 
   EXPECT_EQ(store.readSetting(kApp, "Settings", "LeftButton", 0), "1");
   EXPECT_EQ(rawValue(L"Option"), std::nullopt) << "a value absent before was left written";

@@ -196,7 +196,11 @@ TEST_F(Robustness, ASaveThatCannotBeMadeIsToldAndKeepsTheOldFile) {
     // Sets the place up; returns the environment's changes.
     std::function<Environment(const fs::path& home)> prepare;
     const char* reason;  // in the line on standard error
-    bool onlyAsRoot;     // played as nobody, whose home is not ours to write
+    // What the line says the next start brings: the old file, which stays
+    // readable, or a first start's choices, where no file a start can read
+    // was there.
+    bool earlierComeBack;
+    bool onlyAsRoot;  // played as nobody, whose home is not ours to write
     // Done while the window shows, before it is closed.
     std::function<void(const fs::path& home)> whileRunning = {};
   };
@@ -212,40 +216,40 @@ TEST_F(Robustness, ASaveThatCannotBeMadeIsToldAndKeepsTheOldFile) {
          writeFile(home / configFile / "inside", old);
          return Environment{};
        },
-       "Is a directory", false},
+       "Is a directory", false, false},
       {"the config folder is read-only",
        [&](const fs::path& home) {
          writeFile(home / configFile, old);
          chmod((home / configFile).parent_path().c_str(), 0500);
          return Environment{};
        },
-       "Permission denied", false},
+       "Permission denied", true, false},
       {"the home is read-only",
        [&](const fs::path& home) {
          fs::create_directories(home / "home");
          chmod((home / "home").c_str(), 0500);
          return Environment{{"HOME", (home / "home").string()}, {"XDG_CONFIG_HOME", ""}};
        },
-       "Permission denied", false},
+       "Permission denied", false, false},
       {"HOME is unset: the account's home is tried",
        [&](const fs::path&) {
          return Environment{{"HOME", ""}, {"XDG_CONFIG_HOME", ""}};
        },
-       "/.config/pressomat", true},
+       "/.config/pressomat", false, true},
       {"settings.ini is over 1 MiB",
        [&](const fs::path& home) {
          fs::create_directories((home / configFile).parent_path());
          writeFile(home / configFile, big);
          return Environment{};
        },
-       "File too large", false},
+       "File too large", false, false},
       {"settings.ini is unreadable at the save",
        [&](const fs::path& home) {
          fs::create_directories((home / configFile).parent_path());
          writeFile(home / configFile, old);
          return Environment{};
        },
-       "Permission denied", false,
+       "Permission denied", false, false,
        [&](const fs::path& home) { chmod((home / configFile).c_str(), 0200); }},
   };
   for (const Case& c : cases) {
@@ -274,6 +278,9 @@ TEST_F(Robustness, ASaveThatCannotBeMadeIsToldAndKeepsTheOldFile) {
     ASSERT_EQ(lines.size(), 1u) << readFile(errors);
     EXPECT_TRUE(lines[0].starts_with("pressomat: ")) << lines[0];
     EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(c.earlierComeBack ? "brings back the choices saved before."
+                                                     : "begins as a first start does."))
+        << lines[0];
     if (fs::is_regular_file(settingsFile())) {
       EXPECT_EQ(readFile(settingsFile()), before) << "the old file stays, byte for byte";
     }
