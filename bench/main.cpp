@@ -24,7 +24,7 @@
 #include "bench/results.h"
 #include "bench/targets.h"
 #include "click_engine/firing_cadence.h"
-#include "main_window/posix/short_slices.h"
+#include "linux_program/process/short_slices.h"
 #include "tests/support/child_process.h"
 
 namespace {

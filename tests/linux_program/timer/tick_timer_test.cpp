@@ -1,0 +1,229 @@
+// Timer1 on FLTK's event loop, without a display: FLTK waits on the timer's
+// file like on any other.
+#include "linux_program/timer/tick_timer.h"
+
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "linux_program/process/short_slices.h"
+
+namespace pressomat::fltk_view {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPeriod = 15ms;
+
+// Runs FLTK's loop for `span`.
+void runFor(Clock::duration span) {
+  const auto end = Clock::now() + span;
+  while (Clock::now() < end) {
+    Fl::wait(std::chrono::duration<double>(end - Clock::now()).count());
+  }
+}
+
+class FltkTickTimerTest : public ::testing::Test {
+ protected:
+  std::vector<Clock::time_point> ticks_;
+  std::function<void()> whileTicking_;
+  // What each tick tells the timer: whether the engine lets it rest.
+  bool mayRest_ = false;
+  TickTimer timer_{kPeriod, [this] {
+                     ticks_.push_back(Clock::now());
+                     if (whileTicking_) whileTicking_();
+                     return TickReport{.ran = true, .clicked = false, .engineMayRest = mayRest_};
+                   }};
+};
+
+TEST_F(FltkTickTimerTest, TicksAboutEveryPeriod) {
+  timer_.start();
+  runFor(300ms);
+  // 20 are due; the bounds only tell a working beat from a stopped or a
+  // runaway one.
+  EXPECT_GE(ticks_.size(), 10u);
+  EXPECT_LE(ticks_.size(), 30u);
+}
+
+TEST_F(FltkTickTimerTest, TicksMissedDuringALongTickAreDroppedNotReplayed) {
+  bool stalled = false;
+  whileTicking_ = [&] {
+    if (ticks_.size() == 3 && !stalled) {
+      stalled = true;
+      std::this_thread::sleep_for(100ms);  // as a doubled re-click's pause does
+    }
+  };
+  timer_.start();
+  runFor(250ms);
+  ASSERT_GE(ticks_.size(), 5u);
+  // Six due times passed during the stall: none of them comes as a burst,
+  // and the next tick is a whole period after the stall ended.
+  const auto stallEnded = ticks_[2] + 100ms;
+  EXPECT_GE(ticks_[3] - stallEnded, kPeriod - 2ms);
+}
+
+TEST_F(FltkTickTimerTest, RestsUntilInputOrWake) {
+  mayRest_ = true;
+  timer_.start();
+  runFor(100ms);
+  ASSERT_EQ(ticks_.size(), 1u);  // the first tick finds it may rest
+
+  timer_.inputArrived();  // a resting timer ticks at once, then rests again
+  EXPECT_EQ(ticks_.size(), 2u);
+  runFor(100ms);
+  EXPECT_EQ(ticks_.size(), 2u);
+
+  mayRest_ = false;
+  timer_.wake();
+  runFor(150ms);  // ten are due
+  EXPECT_GE(ticks_.size(), 4u);
+  const auto before = ticks_.size();
+  timer_.inputArrived();  // not resting: input brings no extra tick
+  EXPECT_EQ(ticks_.size(), before);
+}
+
+// Stopped while ticking and while resting: neither the beat nor input nor a
+// wake brings a tick back.
+TEST(FltkTickTimerStop, AStoppedTimerTicksNoMore) {
+  for (const bool mayRest : {false, true}) {
+    SCOPED_TRACE(mayRest ? "stopped while resting" : "stopped while ticking");
+    int ticks = 0;
+    TickTimer timer(kPeriod, [&] {
+      ++ticks;
+      return TickReport{.ran = true, .clicked = false, .engineMayRest = mayRest};
+    });
+    timer.start();
+    runFor(60ms);
+    ASSERT_GT(ticks, 0);
+    timer.stop();
+    const int before = ticks;
+    timer.inputArrived();
+    timer.wake();
+    runFor(100ms);
+    EXPECT_EQ(ticks, before);
+  }
+}
+
+// The due times that passed while resting, counted from the tick before the
+// rest, reach the listener before the tick that follows.
+TEST_F(FltkTickTimerTest, AnEndedRestReportsTheDueTimesThatPassedInIt) {
+  std::vector<std::int64_t> reports;
+  std::size_t ticksAtReport = 0;
+  mayRest_ = true;
+  timer_.onRestEnded([&](std::int64_t dueTimes) {
+    reports.push_back(dueTimes);
+    ticksAtReport = ticks_.size();
+  });
+  timer_.start();
+  runFor(110ms);
+  ASSERT_EQ(ticks_.size(), 1u);
+  EXPECT_TRUE(reports.empty());
+
+  auto dueSince = [](Clock::time_point tick, Clock::time_point now) {
+    return static_cast<std::int64_t>((now - tick) / kPeriod);
+  };
+  const auto input = Clock::now();
+  timer_.inputArrived();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(ticksAtReport, 1u) << "reported before the tick that input brings";
+  // The first tick came a little after its due time, the report a little
+  // after `input`.
+  EXPECT_GE(reports[0], dueSince(ticks_[0], input) - 1);
+  EXPECT_LE(reports[0], dueSince(ticks_[0], input) + 1);
+
+  runFor(80ms);
+  const auto woken = Clock::now();
+  timer_.wake();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_GE(reports[1], dueSince(ticks_[1], woken) - 1);
+  EXPECT_LE(reports[1], dueSince(ticks_[1], woken) + 1);
+
+  timer_.wake();  // not resting: nothing to report
+  timer_.inputArrived();
+  EXPECT_EQ(reports.size(), 2u);
+}
+
+// A tick that wakes late: the loop is held up past its due time, as a
+// stall of the machine does, before it may wake.
+struct LateCase {
+  std::string name;
+  TickTimer::Time lateness;
+  bool clicks;
+};
+
+// When each tick ran, on the timer's own clock, and when it was due.
+struct TickSeen {
+  TickTimer::Time due;
+  TickTimer::Time ran;
+};
+
+TEST(FltkTickTimerBeat, ALateClickMovesTheBeatALateTickThatSendsNothingKeepsIt) {
+  const LateCase cases[] = {
+      {"a click 5 ms late", 5ms, true},
+      {"a click more than a period late", 20ms, true},
+      {"a tick 5 ms late that sends nothing", 5ms, false},
+      {"a tick more than a period late that sends nothing", 20ms, false},
+  };
+  constexpr std::size_t kLate = 3;  // the index of the late tick
+  for (const LateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TickSeen> seen;
+    TickTimer* timer = nullptr;
+    TickTimer ticking(kPeriod, [&] {
+      seen.push_back({timer->nextDue(), TickTimer::now()});
+      return TickReport{.ran = true, .clicked = c.clicks, .engineMayRest = false};
+    });
+    timer = &ticking;
+    ticking.start();
+    const auto end = Clock::now() + 2s;
+    while (seen.size() < kLate + 2 && Clock::now() < end) {
+      if (seen.size() == kLate) {
+        const auto lateWake = ticking.nextDue() + c.lateness;
+        while (TickTimer::now() < lateWake)
+          std::this_thread::sleep_for(lateWake - TickTimer::now());
+      }
+      Fl::wait(0.1);
+    }
+    ASSERT_EQ(seen.size(), kLate + 2);
+    const TickSeen& late = seen[kLate];
+    const TickSeen& next = seen[kLate + 1];
+    // The late tick woke at least `lateness` after its due time and no
+    // later than it ran.
+    ASSERT_GE(late.ran - late.due, c.lateness);
+    EXPECT_GE(next.ran, next.due) << "the kernel never wakes early";
+    if (c.clicks) {
+      // A period after the wake.
+      EXPECT_GE(next.due, late.due + c.lateness + kPeriod) << "the next click would come early";
+      EXPECT_LE(next.due, late.ran + kPeriod);
+    } else {
+      // The first due time of the old beat after the wake.
+      EXPECT_EQ((next.due - late.due) % kPeriod, TickTimer::Time{0});
+      EXPECT_GT(next.due, late.due + c.lateness);
+      EXPECT_LE(next.due, late.ran + kPeriod);
+    }
+  }
+}
+
+// On a busy machine a wake waits for the running task's slice to end unless
+// the waking thread asks for a shorter one.
+TEST(FltkTickTimerWake, ItsThreadAsksForShortSlices) {
+  std::optional<std::chrono::nanoseconds> before, after;
+  std::thread([&] {
+    before = sliceOfThisThread();
+    { const TickTimer timer(kPeriod, [] { return TickReport{}; }); }
+    after = sliceOfThisThread();
+  }).join();
+  if (!before) GTEST_SKIP() << "this kernel keeps no slice per thread";
+  EXPECT_NE(before, kShortSlice);
+  EXPECT_EQ(after, kShortSlice);
+}
+
+}  // namespace
+}  // namespace pressomat::fltk_view

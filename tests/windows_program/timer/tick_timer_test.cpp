@@ -1,0 +1,241 @@
+// The Windows tick under both ways of waiting: it must post while the
+// window takes its ticks, never pile them up while it does not, and stop
+// at once. Under Wine the program itself only ever uses the exact sleep, so
+// this is where the waitable timer is exercised too.
+#include "windows_program/timer/tick_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pressomat::win32 {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr UINT kTick = WM_APP + 7;
+constexpr auto kPeriod = 15ms;
+
+class TickTimerTest : public ::testing::TestWithParam<TickWait> {
+ protected:
+  void SetUp() override {
+    window_ =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override {
+    timer_.reset();
+    DestroyWindow(window_);
+  }
+
+  void start() { timer_ = std::make_unique<TickTimer>(window_, kTick, kPeriod, GetParam()); }
+
+  // Runs the tick of a message taken, as the window does: a tick that counts
+  // and sends nothing, or one after which the engine lets the timer rest.
+  void runTick(bool mayRest = false) {
+    timer_->runTick(
+        [mayRest] { return TickReport{.ran = true, .clicked = false, .engineMayRest = mayRest}; });
+  }
+
+  // Tick messages that arrive within `span`; each is run, as the window does.
+  int takeTicksFor(Clock::duration span) {
+    int ticks = 0;
+    const auto end = Clock::now() + span;
+    while (Clock::now() < end) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_POSTMESSAGE);
+      MSG message;
+      while (PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) {
+        ++ticks;
+        runTick();
+      }
+    }
+    return ticks;
+  }
+
+  // Ticks already waiting, each run as the window does.
+  void takeWaitingTicks() {
+    MSG message;
+    while (PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) runTick();
+  }
+
+  // Ticks already waiting, taken and not run.
+  int waitingTicks() {
+    int ticks = 0;
+    MSG message;
+    while (PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) ++ticks;
+    return ticks;
+  }
+
+  // Runs the next tick as one after which nothing is left to do: the timer
+  // rests from then on.
+  void restAfterTheNextTick() {
+    MSG message;
+    ASSERT_TRUE(waitForTick(message));
+    runTick(true);
+    ASSERT_TRUE(timer_->resting());
+  }
+
+  bool waitForTick(MSG& message) {
+    const auto end = Clock::now() + 2s;
+    while (Clock::now() < end) {
+      if (PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) return true;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_POSTMESSAGE);
+    }
+    return false;
+  }
+
+  HWND window_ = nullptr;
+  std::unique_ptr<TickTimer> timer_;
+};
+
+TEST_P(TickTimerTest, TicksAboutEveryPeriodWhileTheyAreTaken) {
+  start();
+  // 66 are due in a second; the bounds only tell a working beat from a
+  // stopped or a runaway one.
+  const int ticks = takeTicksFor(1s);
+  EXPECT_GE(ticks, 30);
+  EXPECT_LE(ticks, 100);
+}
+
+TEST_P(TickTimerTest, PostsOneTickAtATimeWhileTheWindowIsBusy) {
+  start();
+  Sleep(200);  // about 13 due times pass untaken
+  EXPECT_EQ(waitingTicks(), 1);
+  runTick();
+  Sleep(100);
+  EXPECT_EQ(waitingTicks(), 1);
+}
+
+// The beat hears when the window's thread ran a tick: after one that woke
+// late and clicked, the next comes a whole period after that wake, not
+// early on the old beat.
+TEST_P(TickTimerTest, ALateClickMovesTheNextTick) {
+  start();
+  takeTicksFor(60ms);
+  MSG message;
+  ASSERT_TRUE(waitForTick(message));
+  Sleep(6);  // the window was busy: the tick wakes well past its due time
+  const TickTimer::Time lateWake = TickTimer::now();
+  timer_->runTick([] { return TickReport{.ran = true, .clicked = true, .engineMayRest = false}; });
+  ASSERT_TRUE(waitForTick(message));
+  const TickTimer::Time next = TickTimer::now();
+  EXPECT_GE(next - lateWake, TickTimer::Time(kPeriod)) << "the next click would come early";
+}
+
+TEST_P(TickTimerTest, StopsAtOnceAndPostsNothingAfterwards) {
+  start();
+  takeTicksFor(100ms);
+  const auto before = Clock::now();
+  timer_.reset();
+  EXPECT_LT(Clock::now() - before, 500ms);
+  waitingTicks();
+  Sleep(60);
+  EXPECT_EQ(waitingTicks(), 0);
+}
+
+TEST_P(TickTimerTest, RestingPostsNothingUntilWoken) {
+  start();
+  takeTicksFor(60ms);
+  restAfterTheNextTick();
+  // A beat that went on would bring about 20.
+  EXPECT_EQ(takeTicksFor(300ms), 0);
+  EXPECT_TRUE(timer_->resting());
+}
+
+TEST_P(TickTimerTest, AWakeTellsTheRestedDueTimesAndTheBeatGoesOn) {
+  start();
+  takeTicksFor(60ms);
+  restAfterTheNextTick();
+  const auto restBegan = Clock::now();
+  Sleep(150);
+  const TickTimer::Time woken = TickTimer::now();
+  const std::optional<std::int64_t> rested = timer_->wake(false);
+  const auto restEnded = Clock::now();
+  // The last tick's due time lies within a period before the rest began, so
+  // at least 150 ms of due times passed, and no more than the clock shows.
+  const auto restMs = std::chrono::duration_cast<std::chrono::milliseconds>(restEnded - restBegan);
+  ASSERT_TRUE(rested.has_value());
+  EXPECT_GE(*rested, 150 / kPeriod.count());
+  EXPECT_LE(*rested, restMs.count() / kPeriod.count() + 1);
+  EXPECT_FALSE(timer_->resting());
+  // Woken by a change, the first tick comes a period later. However long
+  // this thread is held up meanwhile, that tick cannot be there sooner.
+  MSG message;
+  ASSERT_TRUE(waitForTick(message));
+  EXPECT_GE(TickTimer::now() - woken, TickTimer::Time(kPeriod)) << "the first tick came early";
+  runTick();
+  EXPECT_GE(takeTicksFor(300ms), 5) << "the beat goes on after the wake";
+}
+
+TEST_P(TickTimerTest, InputWakesARestWithATickAtOnce) {
+  start();
+  takeTicksFor(60ms);
+  restAfterTheNextTick();
+  Sleep(50);
+  EXPECT_TRUE(timer_->inputArrived().has_value());
+  EXPECT_EQ(waitingTicks(), 1);
+}
+
+TEST_P(TickTimerTest, AWakeOutsideARestChangesNothing) {
+  start();
+  takeTicksFor(60ms);
+  EXPECT_EQ(timer_->wake(true), std::nullopt);
+  EXPECT_EQ(timer_->inputArrived(), std::nullopt);
+  EXPECT_FALSE(timer_->resting());
+  EXPECT_GE(takeTicksFor(300ms), 5);
+}
+
+TEST_P(TickTimerTest, RestsAgainAfterAWake) {
+  start();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    takeTicksFor(60ms);
+    restAfterTheNextTick();
+    EXPECT_EQ(takeTicksFor(150ms), 0);
+    if (round % 2 == 0) {
+      timer_->inputArrived();
+    } else {
+      timer_->wake(false);
+    }
+  }
+}
+
+// Input keeps the timer from resting until a tick that began after it: the
+// key state may show the input only a tick after its event.
+TEST_P(TickTimerTest, InputHoldsTheRestOffForATick) {
+  start();
+  takeTicksFor(60ms);
+  MSG message;
+  ASSERT_TRUE(waitForTick(message));
+  timer_->inputArrived();
+  runTick(true);
+  EXPECT_FALSE(timer_->resting()) << "this tick may have sampled the state before the input";
+  ASSERT_TRUE(waitForTick(message));
+  runTick(true);
+  EXPECT_TRUE(timer_->resting());
+}
+
+TEST_P(TickTimerTest, StopsAtOnceWhileResting) {
+  start();
+  takeTicksFor(60ms);
+  restAfterTheNextTick();
+  Sleep(50);
+  const auto before = Clock::now();
+  timer_.reset();
+  EXPECT_LT(Clock::now() - before, 500ms);
+}
+
+std::string nameOf(const ::testing::TestParamInfo<TickWait>& wait) {
+  return wait.param == TickWait::WaitableTimer ? "WaitableTimer" : "ExactSleep";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWaits, TickTimerTest,
+                         ::testing::Values(TickWait::WaitableTimer, TickWait::ExactSleep), nameOf);
+
+}  // namespace
+}  // namespace pressomat::win32
