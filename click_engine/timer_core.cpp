@@ -84,7 +84,8 @@ bool TimerCore::endRest(bool tickNow) {
     const std::lock_guard locked(lock_);
     if (!pacing_.resting()) return false;
     rested = pacing_.endRest(now_(), tickNow);
-    dueTaken_ = false;
+    // The waking call brings that tick itself, at once: no other may.
+    dueTaken_ = tickNow;
   }
   tellChanged();
   // Before the tick that follows, and before the input is read or the

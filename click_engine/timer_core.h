@@ -76,11 +76,12 @@ class TimerCore {
   // if it ran and sent nothing.
   void skipTick();
   // A key or button event of the user's, taken or waiting: counted, and a
-  // resting timer wakes with a tick due at once. Returns whether it woke.
+  // resting timer wakes, its tick due at once and taken: the caller brings
+  // it. Returns whether it woke.
   bool inputArrived();
   // Something other than input (a change in the window, a request) may need
-  // ticks: a resting timer wakes, with a tick due at once or a period
-  // later. Returns whether it woke.
+  // ticks: a resting timer wakes, with a tick at once that the caller brings
+  // (`tickNow`), or the first a period later. Returns whether it woke.
   bool wake(bool tickNow);
 
  private:

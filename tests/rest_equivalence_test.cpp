@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "click_engine/timer_core.h"
@@ -97,18 +98,21 @@ class PacedTimer {
   bool resting() const { return core_.resting(); }
   void tick(int n) {
     clock_ = at(n);
-    ASSERT_EQ(core_.next().kind, TimerCore::Step::Kind::tickNow) << "tick " << n;
+    // A wake brings its tick itself; any other is the beat's.
+    if (!std::exchange(woken_, false)) {
+      ASSERT_EQ(core_.next().kind, TimerCore::Step::Kind::tickNow) << "tick " << n;
+    }
     core_.tick(at(n));
   }
   // Input just before tick `n`: counted, and a rest ends, the tick at once.
   void inputArrived(int n) {
     moveToWake(n);
-    core_.inputArrived();
+    woken_ = core_.inputArrived() || woken_;
   }
   // Ends a rest just before tick `n`, which follows at once.
   void wake(int n) {
     moveToWake(n);
-    core_.wake(true);
+    woken_ = core_.wake(true) || woken_;
   }
 
  private:
@@ -123,6 +127,7 @@ class PacedTimer {
   Pacing::Time clock_{};
   // How far the beat moved back through the wakes so far.
   Pacing::Time shift_{};
+  bool woken_ = false;
   TimerCore core_;
 };
 

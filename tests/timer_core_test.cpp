@@ -133,13 +133,23 @@ TEST(TimerCoreNext, SaysWhetherToTickNowWaitUntilADueTimeOrRest) {
          r.core.wake(false);
        },
        kStart + 100ms, waitUntil(kStart + 100ms + kPeriod)},
+      // The tick at once is the waking call's to bring.
       {"woken by input",
        [](Rig& r) {
          r.restAfterATickAt(kStart);
          r.clock = kStart + 100ms;
          r.core.inputArrived();
        },
-       kStart + 100ms, tickNow(kStart + 100ms)},
+       kStart + 100ms, kRest},
+      {"the tick input brought has run",
+       [](Rig& r) {
+         r.restAfterATickAt(kStart);
+         r.clock = kStart + 100ms;
+         r.core.inputArrived();
+         r.target.answer = kCounted;
+         r.core.tick(kStart + 100ms);
+       },
+       kStart + 100ms + kPeriod, tickNow(kStart + 100ms + kPeriod)},
   };
   for (const NextCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,14 +166,16 @@ TEST(TimerCoreNext, SaysWhetherToTickNowWaitUntilADueTimeOrRest) {
 struct WakeCase {
   std::string name;
   std::function<bool(TimerCore&)> wake;
-  Step step;  // 100 ms after the tick before the rest
+  // Right after it, 100 ms after the tick before the rest; a tick at once
+  // is the waking call's to bring, so nothing else is due.
+  Step step;
 };
 
 TEST(TimerCoreWake, AWakeFromARestTellsTheRestedDueTimesBeforeTheNextTick) {
   const WakeCase cases[] = {
-      {"input", [](TimerCore& c) { return c.inputArrived(); }, tickNow(kStart + 100ms)},
+      {"input", [](TimerCore& c) { return c.inputArrived(); }, kRest},
       {"a change", [](TimerCore& c) { return c.wake(false); }, waitUntil(kStart + 100ms + kPeriod)},
-      {"a request", [](TimerCore& c) { return c.wake(true); }, tickNow(kStart + 100ms)},
+      {"a request", [](TimerCore& c) { return c.wake(true); }, kRest},
   };
   for (const WakeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,8 +187,8 @@ TEST(TimerCoreWake, AWakeFromARestTellsTheRestedDueTimesBeforeTheNextTick) {
     EXPECT_GT(rig.changes, changesBefore) << "a waiting thread would not look again";
     EXPECT_FALSE(rig.core.resting());
     EXPECT_EQ(rig.core.next(), c.step);
-    rig.clock = kStart + 100ms + kPeriod;
     if (c.step.kind == Kind::waitUntil) {
+      rig.clock = c.step.at;
       ASSERT_EQ(rig.core.next().kind, Kind::tickNow);
     }
     rig.target.answer = kCounted;

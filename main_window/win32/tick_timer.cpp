@@ -94,18 +94,14 @@ TickTimer::~TickTimer() {
 
 bool TickTimer::inputArrived() {
   if (!core_.inputArrived()) return false;
-  postIfDue();
+  post();
   return true;
 }
 
 bool TickTimer::wake(bool tickNow) {
   if (!core_.wake(tickNow)) return false;
-  if (tickNow) postIfDue();
+  if (tickNow) post();
   return true;
-}
-
-void TickTimer::postIfDue() {
-  if (core_.next().kind == TimerCore::Step::Kind::tickNow) post();
 }
 
 void TickTimer::post() {

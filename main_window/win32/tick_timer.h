@@ -65,8 +65,6 @@ class TickTimer {
   // Posts the tick for a due time taken; a tick that cannot be posted is
   // skipped.
   void post();
-  // Posts the tick that is due now, unless the timer thread took it.
-  void postIfDue();
   void setWaitableTimer(Time due);
   void runOnWaitableTimer();
   void runOnExactSleep();
