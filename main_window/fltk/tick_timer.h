@@ -1,6 +1,6 @@
 // Timer1 on FLTK: a timerfd that the kernel keeps to the microsecond,
-// watched by FLTK's event loop, armed for each due time of the beat
-// (click_engine/pacing.h) on the monotonic clock. FLTK's own timeouts
+// watched by FLTK's event loop, armed for each due time that Timer1's core
+// (click_engine/timer_core.h) gives, on the monotonic clock. FLTK's own timeouts
 // were late by whatever the loop did before it slept (a redraw of the
 // counters after each click), up to half a millisecond at random. When a
 // tick ran past the next due time (the thread was busy, e.g. in a doubled
@@ -8,7 +8,7 @@
 // the beat starts again from the tick's end.
 //
 // While no tick can click (paused, for one), waking 66 times a second would
-// cost CPU for nothing: once the pacing lets it rest after a tick, it waits
+// cost CPU for nothing: once the core lets it rest after a tick, it waits
 // for inputArrived() (a key or button event) or wake(), and the target
 // hears how many due times passed meanwhile; then it goes on as before.
 #pragma once

@@ -1,9 +1,9 @@
 // The period of Timer1: a thread waits as Timer1's core says
 // (click_engine/timer_core.h) and posts one message for each tick due, so
-// each tick runs on the window's thread between its other messages. The window timer is not used: its period
-// follows the system's timer resolution (15.6 ms, or 10 ms, or 1 ms,
-// depending on what other programs ask for), while the click engine counts
-// every tick as 15 ms.
+// each tick runs on the window's thread between its other messages. The
+// window timer is not used: its period follows the system's timer
+// resolution (15.6 ms, or 10 ms, or 1 ms, depending on what other programs
+// ask for), while the click engine counts every tick as 15 ms.
 //
 // While no tick can do anything until the user acts, the thread rests: it
 // waits for a wake instead of waking every period, and the beat starts
