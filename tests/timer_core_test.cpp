@@ -104,14 +104,14 @@ TEST(TimerCoreNext, SaysWhetherToTickNowWaitUntilADueTimeOrRest) {
       {"after a tick that ran long", [](Rig& r) { r.tickAt(kStart + 100ms, kCounted); },
        kStart + 101ms, waitUntil(kStart + 7 * kPeriod)},
       // The timer woke for the old beat's due time.
-      {"after a late click", [](Rig& r) { r.tickAt(kStart + 4ms, kClicked); },
-       kStart + kPeriod, waitUntil(kStart + 4ms + kPeriod)},
-      {"after a click on time", [](Rig& r) { r.tickAt(kStart + 200us, kClicked); },
-       kStart + 1ms, waitUntil(kStart + kPeriod)},
+      {"after a late click", [](Rig& r) { r.tickAt(kStart + 4ms, kClicked); }, kStart + kPeriod,
+       waitUntil(kStart + 4ms + kPeriod)},
+      {"after a click on time", [](Rig& r) { r.tickAt(kStart + 200us, kClicked); }, kStart + 1ms,
+       waitUntil(kStart + kPeriod)},
       {"after a tick that could not run", [](Rig& r) { r.tickAt(kStart + 4ms, std::nullopt); },
        kStart + 5ms, waitUntil(kStart + kPeriod)},
-      {"after a tick that lets it rest", [](Rig& r) { r.tickAt(kStart, kIdle); },
-       kStart + 100ms, kRest},
+      {"after a tick that lets it rest", [](Rig& r) { r.tickAt(kStart, kIdle); }, kStart + 100ms,
+       kRest},
       {"after a tick that could have missed input",
        [](Rig& r) {
          r.tickAt(kStart, kCounted);
@@ -193,8 +193,7 @@ TEST(TimerCoreWake, AWakeFromARestTellsTheRestedDueTimesBeforeTheNextTick) {
     }
     rig.target.answer = kCounted;
     rig.core.tick(rig.clock);
-    EXPECT_EQ(rig.target.heard,
-              (std::vector<std::string>{"tick", "rest ended after 6", "tick"}));
+    EXPECT_EQ(rig.target.heard, (std::vector<std::string>{"tick", "rest ended after 6", "tick"}));
 
     // Outside a rest nothing ends and nothing is told.
     EXPECT_FALSE(c.wake(rig.core));
