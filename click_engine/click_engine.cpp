@@ -87,7 +87,7 @@ std::array<bool, kButtonCount> takeHeldBack(DesktopInput& desktop, TickOutcome& 
   for (std::size_t i = 0; i < kButtonCount; ++i) {
     outcome.clicks[i] += tally.sentLater[i] - tally.notSent[i];
     wentLate[i] = tally.sentLater[i] > 0;
-    outcome.sent = outcome.sent || wentLate[i];
+    outcome.answer.sent = outcome.answer.sent || wentLate[i];
   }
   return wentLate;
 }
@@ -117,14 +117,13 @@ bool ClickEngine::clickingGoesOn(const TickChoices& choices, DesktopInput& deskt
 
 TickOutcome ClickEngine::run(const TickChoices& choices, DesktopInput& desktop) {
   TickOutcome outcome;
-  lastTickClicked_ = false;
   if (!clickingGoesOn(choices, desktop)) {
     // Paused: no click waits for the user any more. Suspended: one waits on.
     if (!choices.started) dropHeldBackClicks(desktop, {});
     takeHeldBack(desktop, outcome);
     // Paused or suspended: the next ticks change nothing until the user acts.
     rest_ = {RestPlan::Kind::still};
-    return outcome;
+    return answered(outcome);
   }
   const auto buttonState = sampleButtons(desktop);
   // The samples read the user's hand: a click kept back for it may have
@@ -145,7 +144,7 @@ TickOutcome ClickEngine::run(const TickChoices& choices, DesktopInput& desktop) 
       takeHeldBack(desktop, outcome);
       state_.elapsedMs = delay;
       rest_ = {RestPlan::Kind::arm, delay, choices.chosen};
-      return outcome;
+      return answered(outcome);
     }
   }
 
@@ -159,8 +158,14 @@ TickOutcome ClickEngine::run(const TickChoices& choices, DesktopInput& desktop) 
   // A click that went out late is the beat's: the next one keeps the
   // period from it, as if this tick had fired.
   if (any(wentLate) || any(wentDuringTick)) state_.elapsedMs = 0;
-  lastTickClicked_ = outcome.sent;
   rest_ = restPlanAfterCounting(mode, delay, choices.chosen, buttonState, state_);
+  return answered(outcome);
+}
+
+// A request that came while the tick ran (a nested message loop) is the
+// next tick's to take: no rest before it.
+TickOutcome ClickEngine::answered(TickOutcome outcome) const {
+  outcome.answer.mayRest = !toggleRequested_ && rest_.mayRest();
   return outcome;
 }
 
@@ -185,7 +190,7 @@ void ClickEngine::fire(const TickChoices& choices, DesktopInput& desktop,
     } else if (mode == modeWhileDown && isHeld(buttonState[i])) {
       outcome.clicks[i] +=
           reClick(desktop, static_cast<ButtonIndex>(i), choices.doubleClick, point);
-      outcome.sent = true;
+      outcome.answer.sent = true;
     } else if (mode == modeAutoOnOff && buttonState[i] == key_state::kFreshPress) {
       latch = static_cast<Flag>(~latch);
     }
@@ -200,7 +205,7 @@ void ClickEngine::fire(const TickChoices& choices, DesktopInput& desktop,
     sender.press(point);
     sender.release(point);
     outcome.clicks[i] += 1;
-    outcome.sent = true;
+    outcome.answer.sent = true;
   }
 }
 

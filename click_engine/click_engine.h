@@ -25,7 +25,8 @@ class ClickEngine {
   // - startToggles() samples Scroll Lock and takes a waiting request, and
   //   tells whether Start is to be toggled; the window toggles it;
   // - run() then gets the window's choices as they are after that, and does
-  //   the rest of the tick. Its outcome tells what to add to the counters.
+  //   the rest of the tick. Its outcome tells what to add to the counters,
+  //   and what to tell Timer1.
   bool startToggles(DesktopInput& desktop);
   TickOutcome run(const TickChoices& choices, DesktopInput& desktop);
 
@@ -41,28 +42,25 @@ class ClickEngine {
   // autoToggle and elapsedMs, for reading.
   const EngineState& state() const { return state_; }
 
-  // Whether the last tick that ran sent any button event: the timer's beat
-  // follows a click that came late.
-  bool lastTickClicked() const { return lastTickClicked_; }
-
   // Resting, for the front end's timer:
-  // - after each tick that ran, mayRest() tells whether the timer may stop
-  //   until the next input event (any key or button) or change of the model;
+  // - each tick's answer tells whether the timer may stop until the next
+  //   input event (any key or button), change of the model or request;
   // - the rest ends at the first of those, and before that input is read or
   //   that change's handler runs (the model tells its observers first),
   //   accountRestedTicks() gets the number of due times that passed while
   //   it rested; the next tick then runs as usual.
   // Due times the machine never gave the program (a stall) are not rested
-  // ones: they never count, as ticks are not stored up. Both calls belong on
-  // the window's thread, like the tick; the timer's pacing
-  // (click_engine/pacing.h) counts the due times, on whichever thread waits.
-  bool mayRest() const { return !toggleRequested_ && rest_.mayRest(); }
+  // ones: they never count, as ticks are not stored up. Both belong on the
+  // window's thread, like the tick; the timer (click_engine/timer_core.h)
+  // counts the due times.
   void accountRestedTicks(std::int64_t dueTimes);
 
  private:
   void fire(const TickChoices& choices, DesktopInput& desktop,
             const std::array<KeyState, kButtonCount>& buttonState,
             const std::array<bool, kButtonCount>& wentLate, TickOutcome& outcome);
+  // The outcome with what the timer may do after it.
+  TickOutcome answered(TickOutcome outcome) const;
   // The buttons whose latch clicks them in this mode.
   std::array<bool, kButtonCount> autoClicking(const TickChoices& choices) const;
 
@@ -70,7 +68,6 @@ class ClickEngine {
   static bool clickingGoesOn(const TickChoices& choices, DesktopInput& desktop);
 
   EngineState state_;
-  bool lastTickClicked_ = false;
   bool toggleRequested_ = false;
   // What the ticks after the last one would do; none until a tick ran.
   RestPlan rest_;

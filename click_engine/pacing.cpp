@@ -9,9 +9,9 @@ void Pacing::tickBegins() {
   inputsWhenThisTickBegan_ = inputs_;
 }
 
-bool Pacing::tickEnded(Time woke, const TickReport& outcome, Time ended) {
-  moveBeat(woke, outcome.ran && outcome.clicked, ended);
-  resting_ = outcome.ran && outcome.engineMayRest && quietSinceInputCouldShow();
+bool Pacing::tickEnded(Time woke, const std::optional<TickAnswer>& answer, Time ended) {
+  moveBeat(woke, answer && answer->sent, ended);
+  resting_ = answer && answer->mayRest && quietSinceInputCouldShow();
   return resting_;
 }
 

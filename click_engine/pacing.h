@@ -1,6 +1,7 @@
 // When Timer1 ticks: the beat of due times on the wall clock, and when the
-// timer may rest between the user's inputs. Both front ends' timers keep
-// time by this one class and only wait and wake as it says.
+// timer may rest between the user's inputs. Timer1's core
+// (click_engine/timer_core.h) keeps time by this one class for both front
+// ends.
 //
 // The beat keeps its phase through ordinary wake latency and through late
 // ticks that send nothing, so it never drifts: at a long delay most ticks
@@ -11,7 +12,7 @@
 // passed while a tick was held up are dropped, never made up.
 //
 // The timer rests after a tick when nothing but the user can make a later
-// tick do anything: the tick ran, the engine allows the rest, and no input
+// tick do anything: the tick ran, its answer allows the rest, and no input
 // came in that the key state may not show yet. The rest ends at the next
 // input or change in the window, and the due times it spanned are told, so
 // the engine can account for them.
@@ -22,15 +23,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
+
+#include "click_engine/tick_values.h"
 
 namespace pressomat {
-
-// What a tick of the form tells its timer.
-struct TickReport {
-  bool ran = false;      // the tick ran (a tick can be refused while one is under way)
-  bool clicked = false;  // it sent button events
-  bool engineMayRest = false;
-};
 
 class Pacing {
  public:
@@ -61,9 +58,10 @@ class Pacing {
 
   // The tick that was due at nextDue() begins.
   void tickBegins();
-  // That tick woke at `woke` and ended at `ended`: sets the next due time
-  // and returns whether the timer now rests.
-  bool tickEnded(Time woke, const TickReport& outcome, Time ended);
+  // That tick woke at `woke`, answered (nothing when it could not run: a
+  // tick is refused while a handler is under way) and ended at `ended`:
+  // sets the next due time and returns whether the timer now rests.
+  bool tickEnded(Time woke, const std::optional<TickAnswer>& answer, Time ended);
 
   // A due time that no tick could take (the window could not be told of
   // it): the beat goes on as if a tick ran at `now` and sent nothing.

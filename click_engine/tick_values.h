@@ -1,5 +1,6 @@
 // What goes into a tick from the window and what comes back out: the
-// engine sees the window only through these values.
+// engine sees the window only through these values, and Timer1 sees the
+// tick only through its answer.
 #pragma once
 
 #include <array>
@@ -23,12 +24,23 @@ struct TickChoices {
   bool doubleClick = false;
 };
 
+// What a tick that ran tells Timer1.
+struct TickAnswer {
+  // It sent button events: a click that came late moves the beat.
+  bool sent = false;
+  // Nothing but the user (an input event, a change in the window, a
+  // request to start or pause) can make a later tick do anything, so the
+  // timer may rest until then.
+  bool mayRest = false;
+
+  friend bool operator==(const TickAnswer&, const TickAnswer&) = default;
+};
+
 struct TickOutcome {
   // What to add to each button's counter: 1 per click, 2 per doubled
   // re-click. The counters live in the window's captions.
   std::array<int, kButtonCount> clicks{};
-  // Whether the tick sent any button event.
-  bool sent = false;
+  TickAnswer answer;
 };
 
 }  // namespace pressomat

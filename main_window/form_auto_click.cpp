@@ -113,7 +113,7 @@ void formAutoClick::Label2_Click() {
   desktop_.ShellExecuteA(model_.Label2().toolTipText(), kShowNormal);
 }
 
-void formAutoClick::Timer1_Timer() {
+TickAnswer formAutoClick::Timer1_Timer() {
   if (engine_.startToggles(desktop_)) {
     // Runs chkStart_Click at once, inside the tick: the choices read below
     // are the ones it left.
@@ -122,6 +122,7 @@ void formAutoClick::Timer1_Timer() {
   }
   const TickOutcome outcome = engine_.run(tickChoices(model_), desktop_);
   addToCounters(model_, outcome.clicks);
+  return outcome.answer;
 }
 
 void formAutoClick::Form_Load() {

@@ -1,11 +1,15 @@
 // formAutoClick: the window's handlers, its start-up and shutdown, over the
-// window model, the click engine, the desktop, the platform and the store.
+// window model, the click engine, the desktop, the platform and the store;
+// and what Timer1 drives: the window's tick, and the engine's catch-up
+// after a rest.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "click_engine/click_engine.h"
+#include "click_engine/timer_core.h"
 #include "desktop/desktop_input.h"
 #include "main_window/form_handlers.h"
 #include "main_window/platform_services.h"
@@ -14,7 +18,7 @@
 
 namespace pressomat {
 
-class formAutoClick final : public FormHandlers {
+class formAutoClick final : public FormHandlers, public TimerTarget {
  public:
   formAutoClick(DesktopInput& desktop, PlatformServices& platform, SettingsStore& store);
   formAutoClick(const formAutoClick&) = delete;
@@ -31,9 +35,13 @@ class formAutoClick final : public FormHandlers {
   void hsDelay_Change() override;
   void lblDelay_DblClick() override;
   void Label2_Click() override;
-  void Timer1_Timer() override;
+  TickAnswer Timer1_Timer() override;
   void Form_Load() override;
   void Form_Unload(Flag& Cancel) override;
+
+  // Timer1's tick runs as the window runs it: never while a handler runs.
+  std::optional<TickAnswer> tick() override { return model_.tick(); }
+  void restEnded(std::int64_t dueTimes) override { engine_.accountRestedTicks(dueTimes); }
 
   // What the user must be told when the unload step could not keep the
   // choices; given once, then cleared.

@@ -211,10 +211,12 @@ Flag WindowModel::unload() {
   return cancel;
 }
 
-bool WindowModel::tick() {
-  if (handlerRunning()) return false;
-  runHandler([](FormHandlers& h) { h.Timer1_Timer(); });
-  return true;
+std::optional<TickAnswer> WindowModel::tick() {
+  if (handlerRunning()) return std::nullopt;
+  // With no handlers the tick runs and does nothing.
+  TickAnswer answer;
+  runHandler([&answer](FormHandlers& h) { answer = h.Timer1_Timer(); });
+  return answer;
 }
 
 template <typename Call>

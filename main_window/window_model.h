@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -247,8 +248,8 @@ class WindowModel {
   // which the program ignores.
   Flag unload();
   // A tick of Timer1. It never starts while any handler runs, its own
-  // included; it returns whether it ran.
-  bool tick();
+  // included; it returns the tick's answer, or nothing when it did not run.
+  std::optional<TickAnswer> tick();
   bool handlerRunning() const { return handlerDepth_ > 0; }
 
  private:

@@ -113,9 +113,8 @@ TEST(ClickEngineHalves, OutcomeCountsEachButtonsClicksAndTellsWhetherAnythingWas
     for (const std::int32_t key : c.held) desktop.press(key);
     const TickOutcome outcome = engine.run(c.choices, desktop);
     EXPECT_EQ(outcome.clicks, c.clicks);
-    EXPECT_EQ(outcome.sent, c.sent);
+    EXPECT_EQ(outcome.answer.sent, c.sent);
     EXPECT_EQ(!desktop.mouseFlags().empty(), c.sent);
-    EXPECT_EQ(engine.lastTickClicked(), c.sent);
   }
 }
 

@@ -152,8 +152,7 @@ TEST(ClickEngineClicked, TellsWhetherTheLastTickSentButtonEvents) {
     c.setUp(rig);
     rig.desktop.clearRecords();
     const TickOutcome outcome = rig.tick();
-    EXPECT_EQ(rig.engine.lastTickClicked(), c.clicked);
-    EXPECT_EQ(outcome.sent, c.clicked);
+    EXPECT_EQ(outcome.answer.sent, c.clicked);
     EXPECT_EQ(!rig.desktop.mouseFlags().empty(), c.clicked) << "the events of that tick";
   }
 }
@@ -354,15 +353,17 @@ TEST(ClickEngineToggleRequest, WithAScrollLockPressInTheSameTickMakesOneToggle) 
   }
 }
 
+// A request that came after the tick's first half is the next tick's: the
+// timer must not rest before it.
 TEST(ClickEngineToggleRequest, AWaitingRequestKeepsThePausedTimerFromResting) {
   FakeDesktopInput desktop;
   ClickEngine engine;
   const TickChoices paused;
   engine.startToggles(desktop);
-  engine.run(paused, desktop);
-  ASSERT_TRUE(engine.mayRest()) << "paused, nothing to do";
+  ASSERT_TRUE(engine.run(paused, desktop).answer.mayRest) << "paused, nothing to do";
+  engine.startToggles(desktop);
   engine.requestToggle();
-  EXPECT_FALSE(engine.mayRest());
+  EXPECT_FALSE(engine.run(paused, desktop).answer.mayRest);
   EXPECT_TRUE(engine.startToggles(desktop));
 }
 

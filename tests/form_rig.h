@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,11 @@ struct FormRig {
     return keys[button];
   }
   const EngineState& engineState() const { return form.engine().state(); }
-  void ticks(int count) {
-    for (int i = 0; i < count; ++i) model().tick();
+  // The last tick's answer.
+  std::optional<TickAnswer> ticks(int count) {
+    std::optional<TickAnswer> answer;
+    for (int i = 0; i < count; ++i) answer = model().tick();
+    return answer;
   }
   // Ticks until the first button event is sent; the number of that tick, or
   // 0 when none came within `limit` ticks.

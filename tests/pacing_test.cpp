@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace pressomat {
@@ -19,9 +20,12 @@ using InputShows = Pacing::InputShows;
 constexpr Time kPeriod = 15ms;
 constexpr Time kDue = 1000ms;
 
-constexpr TickReport kClicked{.ran = true, .clicked = true, .engineMayRest = false};
-constexpr TickReport kCounted{.ran = true, .clicked = false, .engineMayRest = false};
-constexpr TickReport kIdle{.ran = true, .clicked = false, .engineMayRest = true};
+// What a tick that ran answers.
+constexpr TickAnswer kClicked{.sent = true, .mayRest = false};
+constexpr TickAnswer kCounted{.sent = false, .mayRest = false};
+constexpr TickAnswer kIdle{.sent = false, .mayRest = true};
+// A tick that could not run.
+constexpr std::optional<TickAnswer> kNotRun;
 
 Pacing pacingDueAt(Time due, InputShows shows = InputShows::inTheTickThatTakesIt) {
   Pacing pacing(kPeriod, shows);
@@ -29,10 +33,10 @@ Pacing pacingDueAt(Time due, InputShows shows = InputShows::inTheTickThatTakesIt
   return pacing;
 }
 
-// The tick due now wakes at `woke`, runs for `ran` and tells `outcome`.
-bool tick(Pacing& pacing, Time woke, const TickReport& outcome, Time ran = 50us) {
+// The tick due now wakes at `woke`, runs for `ran` and answers `answer`.
+bool tick(Pacing& pacing, Time woke, const std::optional<TickAnswer>& answer, Time ran = 50us) {
   pacing.tickBegins();
-  return pacing.tickEnded(woke, outcome, woke + ran);
+  return pacing.tickEnded(woke, answer, woke + ran);
 }
 
 struct BeatCase {
@@ -73,10 +77,9 @@ TEST(PacingBeat, TheNextDueTimeFollowsOnlyALateClick) {
 }
 
 TEST(PacingBeat, ATickThatDidNotRunNeverMovesTheBeatAsAClick) {
-  // A tick refused (one was under way) sent nothing, whatever the engine's
-  // last click was.
+  // A tick refused (one was under way) sent nothing.
   Pacing pacing = pacingDueAt(kDue);
-  tick(pacing, kDue + 4ms, {.ran = false, .clicked = true, .engineMayRest = false});
+  tick(pacing, kDue + 4ms, kNotRun);
   EXPECT_EQ(pacing.nextDue(), kDue + kPeriod);
 }
 
@@ -110,22 +113,21 @@ TEST(PacingBeat, ASkippedDueTimeKeepsThePhase) {
 struct RestCase {
   std::string name;
   InputShows shows;
-  TickReport outcome;
+  std::optional<TickAnswer> answer;
   // Inputs before the tick before the last one, between it and the last,
   // and while the last ran.
   int inputsBeforeEarlierTick, inputsBeforeLastTick, inputsDuringLastTick;
   bool rests;
 };
 
-TEST(PacingRest, RestsOnlyAfterATickThatRanThatTheEngineLetsRestAndNoInputCanHaveSlipped) {
+TEST(PacingRest, RestsOnlyAfterATickThatRanThatLetsItRestAndNoInputCanHaveSlipped) {
   constexpr auto now = InputShows::inTheTickThatTakesIt;
   constexpr auto later = InputShows::aTickLater;
-  constexpr TickReport notRun{.ran = false, .clicked = false, .engineMayRest = true};
   const RestCase cases[] = {
       {"quiet and idle", now, kIdle, 0, 0, 0, true},
       {"quiet and idle, input a tick late", later, kIdle, 0, 0, 0, true},
-      {"the engine does not let it rest", now, kCounted, 0, 0, 0, false},
-      {"the tick did not run", now, notRun, 0, 0, 0, false},
+      {"the answer does not let it rest", now, kCounted, 0, 0, 0, false},
+      {"the tick did not run", now, kNotRun, 0, 0, 0, false},
       {"input while it ran", now, kIdle, 0, 0, 1, false},
       {"input while it ran, input a tick late", later, kIdle, 0, 0, 1, false},
       // The tick read the input's events itself.
@@ -142,7 +144,7 @@ TEST(PacingRest, RestsOnlyAfterATickThatRanThatTheEngineLetsRestAndNoInputCanHav
     for (int i = 0; i < c.inputsBeforeLastTick; ++i) pacing.inputArrived();
     pacing.tickBegins();
     for (int i = 0; i < c.inputsDuringLastTick; ++i) pacing.inputArrived();
-    EXPECT_EQ(pacing.tickEnded(kDue + kPeriod, c.outcome, kDue + kPeriod + 50us), c.rests);
+    EXPECT_EQ(pacing.tickEnded(kDue + kPeriod, c.answer, kDue + kPeriod + 50us), c.rests);
     EXPECT_EQ(pacing.resting(), c.rests);
   }
 }
@@ -180,7 +182,7 @@ TEST(PacingRest, AnEndedRestTellsTheDueTimesItSpannedAndRestartsTheBeat) {
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
     Pacing pacing = pacingDueAt(kDue);
-    tick(pacing, kDue + c.lateness, {.ran = true, .clicked = c.clicked, .engineMayRest = true});
+    tick(pacing, kDue + c.lateness, TickAnswer{.sent = c.clicked, .mayRest = true});
     ASSERT_TRUE(pacing.resting());
     EXPECT_EQ(pacing.endRest(kDue + c.end, c.tickNow), c.rested);
     EXPECT_FALSE(pacing.resting());

@@ -33,9 +33,10 @@ class RecordingHandlers final : public FormHandlers {
   }
   void lblDelay_DblClick() override { calls.push_back("lblDelay_DblClick"); }
   void Label2_Click() override { calls.push_back("Label2_Click"); }
-  void Timer1_Timer() override {
+  TickAnswer Timer1_Timer() override {
     calls.push_back("Timer1_Timer");
     if (onTick) onTick();
+    return tickAnswer;
   }
   void Form_Load() override {
     calls.push_back("Form_Load");
@@ -44,6 +45,7 @@ class RecordingHandlers final : public FormHandlers {
   void Form_Unload(Flag& /*Cancel*/) override { calls.push_back("Form_Unload"); }
 
   std::function<void()> onTick;
+  TickAnswer tickAnswer;
   std::function<void()> onLoad;
 
  private:

@@ -5,7 +5,8 @@
 // the end; whether the key state shows an input in the tick that takes it or
 // only a tick later.
 //
-// The resting form is woken as the front ends wake it: a key or button event
+// The resting form is paced by the front ends' timer core, and woken as the
+// front ends wake it: a key or button event
 // ends the rest before the tick that reads it, and a change in the window
 // ends it from the model's notice, before the change's handler runs. The
 // ticks rested in between are accounted by their number.
@@ -18,9 +19,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "click_engine/pacing.h"
+#include "click_engine/timer_core.h"
 #include "main_window/model_change_listener.h"
 #include "tests/form_rig.h"
 
@@ -83,41 +85,50 @@ struct Play {
   int ticksRun = 0;
 };
 
-// The front ends' pacing, with tick n due n periods from the start. A wake
-// before tick n comes a nanosecond before it, between its due time and the
-// one before, as a real input does; the tick it brings stands for that due
-// time, and the beat goes on from there.
+// The front ends' timer core, with tick n due n periods from the start. A
+// wake before tick n comes a nanosecond before it, between its due time and
+// the one before, as a real input does; the tick it brings stands for that
+// due time, and the beat goes on from there.
 class PacedTimer {
  public:
-  PacedTimer(ClickEngine& engine, Pacing::InputShows inputShows)
-      : engine_(engine), pacing_(kPeriod, inputShows) {
-    pacing_.restartAt(at(1));
+  PacedTimer(formAutoClick& form, Pacing::InputShows inputShows)
+      : core_(kPeriod, inputShows, form, [this] { return clock_; }) {
+    core_.start();
   }
-  bool resting() const { return pacing_.resting(); }
-  void inputArrived() { pacing_.inputArrived(); }
-  void tick(FormRig& rig, int n) {
-    pacing_.tickBegins();
-    TickReport outcome;
-    outcome.ran = rig.model().tick();
-    outcome.clicked = outcome.ran && engine_.lastTickClicked();
-    outcome.engineMayRest = engine_.mayRest();
-    pacing_.tickEnded(at(n), outcome, at(n) + std::chrono::microseconds(50));
+  bool resting() const { return core_.resting(); }
+  void tick(int n) {
+    clock_ = at(n);
+    // A wake brings its tick itself; any other is the beat's.
+    if (!std::exchange(woken_, false)) {
+      ASSERT_EQ(core_.next().kind, TimerCore::Step::Kind::tickNow) << "tick " << n;
+    }
+    core_.tick(at(n));
+  }
+  // Input just before tick `n`: counted, and a rest ends, the tick at once.
+  void inputArrived(int n) {
+    moveToWake(n);
+    woken_ = core_.inputArrived() || woken_;
   }
   // Ends a rest just before tick `n`, which follows at once.
   void wake(int n) {
-    if (!pacing_.resting()) return;
-    shift_ -= std::chrono::nanoseconds(1);
-    engine_.accountRestedTicks(pacing_.endRest(at(n), true));
+    moveToWake(n);
+    woken_ = core_.wake(true) || woken_;
   }
 
  private:
   static constexpr Pacing::Time kPeriod = std::chrono::milliseconds(ClickEngine::kTickMs);
   Pacing::Time at(int n) const { return n * kPeriod + shift_; }
+  void moveToWake(int n) {
+    if (core_.resting()) shift_ -= std::chrono::nanoseconds(1);
+    clock_ = at(n);
+  }
 
-  ClickEngine& engine_;
-  Pacing pacing_;
+  // The first tick is due a period after the start.
+  Pacing::Time clock_{};
   // How far the beat moved back through the wakes so far.
   Pacing::Time shift_{};
+  bool woken_ = false;
+  TimerCore core_;
 };
 
 std::string visibleState(FormRig& rig) {
@@ -132,7 +143,7 @@ std::string visibleState(FormRig& rig) {
 Play play(const Scenario& scenario, std::optional<Pacing::InputShows> paced) {
   const bool rest = paced.has_value();
   FormRig rig;
-  PacedTimer timer(rig.form.engine(), paced.value_or(Pacing::InputShows::inTheTickThatTakesIt));
+  PacedTimer timer(rig.form, paced.value_or(Pacing::InputShows::inTheTickThatTakesIt));
   int now = 0;
   ModelChangeListener wakeOnChange(rig.model(), [&] {
     if (rest) timer.wake(now);
@@ -142,10 +153,7 @@ Play play(const Scenario& scenario, std::optional<Pacing::InputShows> paced) {
   for (now = 1; now <= scenario.ticks; ++now) {
     for (const Step& step : scenario.steps) {
       if (step.at != now) continue;
-      if (rest && step.input) {
-        timer.inputArrived();
-        timer.wake(now);
-      }
+      if (rest && step.input) timer.inputArrived(now);
       step.act(rig);
     }
     rig.desktop.clearRecords();
@@ -153,7 +161,7 @@ Play play(const Scenario& scenario, std::optional<Pacing::InputShows> paced) {
       rig.model().tick();
       ++result.ticksRun;
     } else if (!timer.resting()) {
-      timer.tick(rig, now);
+      timer.tick(now);
       ++result.ticksRun;
     }
     const std::string prefix = "tick " + std::to_string(now) + ": ";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/form_rig.h"
@@ -124,18 +125,25 @@ TEST(RestRule, TheTicksRestOnlyWhereNoLaterTickCanClick) {
     SCOPED_TRACE(c.state);
     FormRig rig;
     c.setUp(rig);
-    rig.ticks(1);
-    EXPECT_EQ(rig.form.engine().mayRest(), c.mayRest);
+    const std::optional<TickAnswer> answer = rig.model().tick();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->mayRest, c.mayRest);
   }
 }
 
-TEST(RestRule, NoRestBeforeTheFirstTickNorAfterTheRestEnds) {
+// Only a rest after a tick that allowed it has ticks to account, and only
+// once: the next tick decides anew.
+TEST(RestRule, RestedTicksCountOnlyAfterATickThatLetItRestAndOnlyOnce) {
   FormRig rig;
-  EXPECT_FALSE(rig.form.engine().mayRest());
-  rig.ticks(1);  // paused
-  ASSERT_TRUE(rig.form.engine().mayRest());
-  rig.form.engine().accountRestedTicks(10);
-  EXPECT_FALSE(rig.form.engine().mayRest()) << "the next tick decides anew";
+  rig.startIn(modeAutoOnOff, {buttonLeft}, 1000);
+  rig.form.restEnded(10);
+  EXPECT_EQ(rig.engineState().elapsedMs, 0) << "no tick yet";
+  const std::optional<TickAnswer> answer = rig.model().tick();
+  ASSERT_TRUE(answer && answer->mayRest);
+  rig.form.restEnded(10);
+  EXPECT_EQ(rig.engineState().elapsedMs, 11 * ClickEngine::kTickMs);
+  rig.form.restEnded(10);
+  EXPECT_EQ(rig.engineState().elapsedMs, 11 * ClickEngine::kTickMs) << "accounted already";
 }
 
 // The rested ticks advance the accumulator and clear the latches of
@@ -164,7 +172,8 @@ TEST(RestRule, RestedTicksAdvanceTheStateAsTheTicksWould) {
     auto rig = std::make_unique<FormRig>();
     rig->startIn(s.mode, {buttonLeft}, delay);
     s.setUp(*rig);
-    rig->ticks(before);
+    const std::optional<TickAnswer> last = rig->ticks(before);
+    EXPECT_TRUE(last && last->mayRest);
     rig->desktop.clearRecords();
     return rig;
   };
@@ -183,8 +192,7 @@ TEST(RestRule, RestedTicksAdvanceTheStateAsTheTicksWould) {
           ticking->ticks(static_cast<int>(n - ticked));
           ticked = n;
           const auto resting = startedRig(s, delay, before);
-          ASSERT_TRUE(resting->form.engine().mayRest());
-          resting->form.engine().accountRestedTicks(n);
+          resting->form.restEnded(n);
           EXPECT_EQ(resting->engineState().elapsedMs, ticking->engineState().elapsedMs);
           EXPECT_EQ(resting->engineState().autoToggle, ticking->engineState().autoToggle);
         }

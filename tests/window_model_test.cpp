@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "main_window/layout.h"
@@ -232,16 +233,19 @@ TEST(WindowModelLabels, ClickAndDoubleClickRunOnlyTheirOwnHandlers) {
   EXPECT_EQ(handlers.calls, (Calls{"Label2_Click", "lblDelay_DblClick"}));
 }
 
-TEST(WindowModelTimer, TickNeverStartsWhileAHandlerRuns) {
+TEST(WindowModelTimer, TickNeverStartsWhileAHandlerRunsAndGivesTheHandlersAnswer) {
   WindowModel model;
   RecordingHandlers handlers(model);
   bool nestedTickRan = true;
-  handlers.onLoad = [&] { nestedTickRan = model.tick(); };
-  handlers.onTick = [&] { EXPECT_FALSE(model.tick()); };
+  handlers.onLoad = [&] { nestedTickRan = model.tick().has_value(); };
+  handlers.onTick = [&] { EXPECT_EQ(model.tick(), std::nullopt); };
   model.load();
   EXPECT_FALSE(nestedTickRan);
-  EXPECT_TRUE(model.tick());
-  EXPECT_EQ(handlers.calls, (Calls{"Form_Load", "Timer1_Timer"}));
+  handlers.tickAnswer = {.sent = true, .mayRest = false};
+  EXPECT_EQ(model.tick(), handlers.tickAnswer);
+  handlers.tickAnswer = {.sent = false, .mayRest = true};
+  EXPECT_EQ(model.tick(), handlers.tickAnswer);
+  EXPECT_EQ(handlers.calls, (Calls{"Form_Load", "Timer1_Timer", "Timer1_Timer"}));
 }
 
 class RecordingObserver final : public ModelObserver {

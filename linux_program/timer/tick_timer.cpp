@@ -23,11 +23,10 @@ timespec toTimespec(TickTimer::Time time) {
 
 }  // namespace
 
-TickTimer::TickTimer(std::chrono::microseconds period, std::function<TickReport()> tick)
-    : tick_(std::move(tick)),
-      // A key query reads the events that wait, so the tick that takes an
-      // input sees it.
-      pacing_(period, Pacing::InputShows::inTheTickThatTakesIt),
+TickTimer::TickTimer(std::chrono::microseconds period, TimerTarget& target)
+    // A key query reads the events that wait, so the tick that takes an
+    // input sees it.
+    : core_(period, Pacing::InputShows::inTheTickThatTakesIt, target, now),
       fd_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
   if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
   // Each wake is the moment of a click: the kernel's default slack would let
@@ -57,14 +56,20 @@ TickTimer::Time TickTimer::now() {
 }
 
 void TickTimer::start() {
-  pacing_.restartAt(now() + pacing_.period());
-  armForNextDue();
+  core_.start();
+  follow(core_.next());
 }
 
-void TickTimer::armForNextDue() {
+void TickTimer::follow(TimerCore::Step step) {
+  if (step.kind == TimerCore::Step::Kind::rest) {
+    disarm();
+    return;
+  }
   // One expiry at a time, at the beat's absolute due time, so that the
-  // schedule is the beat's alone and never drifts by when we armed it.
-  const itimerspec once{{}, toTimespec(pacing_.nextDue())};
+  // schedule is the beat's alone and never drifts by when we armed it. A
+  // due time that has come already expires at once, and the tick it brings
+  // waits for the loop's turn.
+  const itimerspec once{{}, toTimespec(step.at)};
   timerfd_settime(fd_, TFD_TIMER_ABSTIME, &once, nullptr);
 }
 
@@ -79,41 +84,27 @@ bool TickTimer::takeExpiries() {
 }
 
 void TickTimer::wake() {
-  if (stopped_ || !pacing_.resting()) return;
-  endRest(false);
-  armForNextDue();
+  if (stopped_) return;
+  if (core_.wake(false)) follow(core_.next());
 }
 
-void TickTimer::endRest(bool tickNow) {
-  const std::int64_t rested = pacing_.endRest(now(), tickNow);
-  if (restEnded_) restEnded_(rested);
-}
-
-void TickTimer::runTick(Time woke) {
-  pacing_.tickBegins();
-  const TickReport outcome = tick_();
-  const bool resting = pacing_.tickEnded(woke, outcome, now());
-  if (resting) {
-    disarm();
-  } else {
-    armForNextDue();
-  }
+void TickTimer::runTick() {
+  const bool resting = core_.tick(now());
+  follow(core_.next());
   if (tickEnded_) tickEnded_(resting);
 }
 
 void TickTimer::inputArrived() {
   if (stopped_) return;
-  pacing_.inputArrived();
-  if (!pacing_.resting()) return;
-  // This tick stands for the next due time: the beat starts from it.
-  endRest(true);
-  runTick(pacing_.nextDue());
+  // Woken from a rest, the tick is due at once.
+  if (core_.inputArrived()) runTick();
 }
 
 void TickTimer::expired(int /*fd*/, void* data) {
   auto& self = *static_cast<TickTimer*>(data);
-  if (!self.takeExpiries()) return;  // re-armed or disarmed since it became readable
-  self.runTick(now());
+  // Armed only for due times; re-armed or disarmed since it became readable
+  // when there is no expiry to take.
+  if (self.takeExpiries()) self.runTick();
 }
 
 }  // namespace pressomat::fltk_view

@@ -1,6 +1,6 @@
 // Timer1 on FLTK: a timerfd that the kernel keeps to the microsecond,
-// watched by FLTK's event loop, armed for each due time of the beat
-// (click_engine/pacing.h) on the monotonic clock. FLTK's own timeouts
+// watched by FLTK's event loop, armed for each due time that Timer1's core
+// (click_engine/timer_core.h) gives, on the monotonic clock. FLTK's own timeouts
 // were late by whatever the loop did before it slept (a redraw of the
 // counters after each click), up to half a millisecond at random. When a
 // tick ran past the next due time (the thread was busy, e.g. in a doubled
@@ -8,36 +8,29 @@
 // the beat starts again from the tick's end.
 //
 // While no tick can click (paused, for one), waking 66 times a second would
-// cost CPU for nothing: once the pacing lets it rest after a tick, it waits
-// for inputArrived() (a key or button event) or wake(), tells how many due
-// times passed meanwhile, then goes on as before.
+// cost CPU for nothing: once the core lets it rest after a tick, it waits
+// for inputArrived() (a key or button event) or wake(), and the target
+// hears how many due times passed meanwhile; then it goes on as before.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 
-#include "click_engine/pacing.h"
+#include "click_engine/timer_core.h"
 
 namespace pressomat::fltk_view {
 
 class TickTimer {
  public:
-  using Time = Pacing::Time;
+  using Time = TimerCore::Time;
 
-  // `tick` tells how it went. Throws std::system_error when the system has
-  // no timer to give.
-  TickTimer(std::chrono::microseconds period, std::function<TickReport()> tick);
+  // Ticks `target`. Throws std::system_error when the system has no timer
+  // to give.
+  TickTimer(std::chrono::microseconds period, TimerTarget& target);
   ~TickTimer();
   TickTimer(const TickTimer&) = delete;
   TickTimer& operator=(const TickTimer&) = delete;
 
-  // When a rest ends, `restEnded` hears how many due times of the period
-  // passed while it rested, before the tick that follows. Due times that
-  // passed while a tick ran are not among them: those are dropped.
-  void onRestEnded(std::function<void(std::int64_t dueTimes)> restEnded) {
-    restEnded_ = std::move(restEnded);
-  }
   // After each tick, once the timer chose: `tickEnded` hears whether it now
   // rests.
   void afterEachTick(std::function<void(bool resting)> tickEnded) {
@@ -57,23 +50,20 @@ class TickTimer {
 
   // When the next tick is due, and the time now, on the monotonic clock
   // (CLOCK_MONOTONIC).
-  Time nextDue() const { return pacing_.nextDue(); }
+  Time nextDue() const { return core_.nextDue(); }
   static Time now();
 
  private:
   static void expired(int fd, void* self);
-  // Runs the tick that the beat has due now, which woke at `woke`.
-  void runTick(Time woke);
-  void armForNextDue();
+  void runTick();
+  // Waits as the core says: for a due time, or for a wake.
+  void follow(TimerCore::Step step);
   void disarm();
   // Whether the timer expired since the last look; forgets those expiries.
   bool takeExpiries();
-  void endRest(bool tickNow);
 
-  std::function<TickReport()> tick_;
-  std::function<void(std::int64_t)> restEnded_;
   std::function<void(bool)> tickEnded_;
-  Pacing pacing_;
+  TimerCore core_;
   int fd_;
   bool stopped_ = false;
 };

@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include "main_window/timer1_tick.h"
-
 namespace pressomat::fltk_view {
 
 Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop,
@@ -11,13 +9,11 @@ Timer1::Timer1(formAutoClick& form, DesktopBackend& desktop,
     : form_(form),
       desktop_(desktop),
       takeEventsAsTheyCome_(std::move(takeEventsAsTheyCome)),
-      timer_(std::chrono::milliseconds(ClickEngine::kTickMs), [this] { return tick(); }),
+      timer_(std::chrono::milliseconds(ClickEngine::kTickMs), *this),
       wakeOnChange_(form.model(), [this] { timer_.wake(); }) {
   timer_.afterEachTick([this](bool resting) {
     takeEventsAsTheyCome_(resting || desktop_.needsEventsBetweenTicks());
   });
-  timer_.onRestEnded(
-      [this](std::int64_t dueTimes) { form_.engine().accountRestedTicks(dueTimes); });
   desktop_.onInput([this] { timer_.inputArrived(); });
 }
 
@@ -33,14 +29,14 @@ void Timer1::requestToggle() {
   timer_.wake();
 }
 
-TickReport Timer1::tick() {
+std::optional<TickAnswer> Timer1::tick() {
   const std::uint64_t takenBefore = desktop_.inputTaken();
-  const TickReport outcome = runTimer1Tick(form_);
+  const std::optional<TickAnswer> answer = form_.tick();
   desktop_.sendQueued();
   // Events the tick's queries took, or read but not yet taken by a query,
   // keep it ticking.
   if (desktop_.inputTaken() != takenBefore || desktop_.hasQueuedEvents()) timer_.inputArrived();
-  return outcome;
+  return answer;
 }
 
 }  // namespace pressomat::fltk_view

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "desktop/posix/desktop_backend.h"
 #include "linux_program/timer/tick_timer.h"
@@ -22,7 +23,7 @@
 
 namespace pressomat::fltk_view {
 
-class Timer1 {
+class Timer1 final : private TimerTarget {
  public:
   // Needs FLTK's event loop; ticks from start() on. After each tick,
   // `takeEventsAsTheyCome` hears whether the desktop's events should be
@@ -42,7 +43,9 @@ class Timer1 {
   void requestToggle();
 
  private:
-  TickReport tick();
+  // The form's tick, with the desktop's events around it.
+  std::optional<TickAnswer> tick() override;
+  void restEnded(std::int64_t dueTimes) override { form_.restEnded(dueTimes); }
 
   formAutoClick& form_;
   DesktopBackend& desktop_;

@@ -51,13 +51,14 @@ TickTimer::Time TickTimer::now() {
   return std::chrono::seconds(seconds) + Time(rest * 1000000000 / frequency);
 }
 
-TickTimer::TickTimer(HWND window, UINT tickMessage, std::chrono::milliseconds period, TickWait how)
+TickTimer::TickTimer(HWND window, UINT tickMessage, std::chrono::milliseconds period,
+                     TimerTarget& target, TickWait how)
     : window_(window),
       tickMessage_(tickMessage),
-      pacing_(period, Pacing::InputShows::aTickLater, [this] { SetEvent(changed_); }) {
+      core_(period, Pacing::InputShows::aTickLater, target, now, [this] { SetEvent(changed_); }) {
   stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   changed_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  pacing_.restartAt(now() + pacing_.period());
+  core_.start();
   if (how == TickWait::ExactSleep) {
     exactSleep_ = systemFunction<ExactSleep>(L"ntdll.dll", "NtDelayExecution");
   }
@@ -91,30 +92,20 @@ TickTimer::~TickTimer() {
   if (raisedResolution_) timeEndPeriod(1);
 }
 
-bool TickTimer::runTick(const std::function<TickReport()>& tick) {
-  if (pacing_.resting()) return true;  // posted just before the rest began
-  const Time woke = now();
-  pacing_.tickBegins();
-  const TickReport outcome = tick();
-  return pacing_.tickEnded(woke, outcome, now());
+bool TickTimer::inputArrived() {
+  if (!core_.inputArrived()) return false;
+  post();
+  return true;
 }
 
-std::optional<std::int64_t> TickTimer::inputArrived() {
-  pacing_.inputArrived();
-  return wake(true);
-}
-
-std::optional<std::int64_t> TickTimer::wake(bool tickNow) {
-  // Only this thread begins or ends a rest, so it cannot end meanwhile.
-  if (!pacing_.resting()) return std::nullopt;
-  const std::int64_t rested = pacing_.endRest(now(), tickNow);
-  // The tick stands for this due time, taken already: it is posted here.
+bool TickTimer::wake(bool tickNow) {
+  if (!core_.wake(tickNow)) return false;
   if (tickNow) post();
-  return rested;
+  return true;
 }
 
 void TickTimer::post() {
-  if (!PostMessageW(window_, tickMessage_, 0, 0)) pacing_.skipDue(now());
+  if (!PostMessageW(window_, tickMessage_, 0, 0)) core_.skipTick();
 }
 
 void TickTimer::setWaitableTimer(Time due) {
@@ -130,16 +121,20 @@ void TickTimer::runOnWaitableTimer() {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
   const HANDLE waitFor[] = {stop_, changed_, timer_};
   for (;;) {
-    const auto due = pacing_.dueToWaitFor();
-    if (due) {
-      setWaitableTimer(*due);
+    const TimerCore::Step step = core_.next();
+    if (step.kind == TimerCore::Step::Kind::tickNow) {
+      post();
+      continue;
+    }
+    if (step.kind == TimerCore::Step::Kind::waitUntil) {
+      setWaitableTimer(step.at);
     } else {
       CancelWaitableTimer(timer_);
     }
+    // The due time moved, the rest began or ended, or the due time came:
+    // look again.
     const DWORD woken = WaitForMultipleObjects(3, waitFor, FALSE, INFINITE);
-    if (woken == WAIT_OBJECT_0 + 1) continue;  // the due time moved, or the rest began or ended
-    if (woken != WAIT_OBJECT_0 + 2) return;
-    if (due && pacing_.takeDue(*due, now())) post();
+    if (woken != WAIT_OBJECT_0 + 1 && woken != WAIT_OBJECT_0 + 2) return;
   }
 }
 
@@ -147,20 +142,23 @@ void TickTimer::runOnExactSleep() {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
   const HANDLE waitFor[] = {stop_, changed_};
   while (!stopping_) {
-    const auto due = pacing_.dueToWaitFor();
-    if (!due) {
-      // Resting, or the tick posted and not yet run.
-      WaitForMultipleObjects(2, waitFor, FALSE, INFINITE);
-      continue;
+    const TimerCore::Step step = core_.next();
+    switch (step.kind) {
+      case TimerCore::Step::Kind::tickNow: post(); break;
+      case TimerCore::Step::Kind::waitUntil: {
+        // At most a period: the due time may move meanwhile. Woken early or
+        // on time, it looks at the clock again.
+        const Time left = step.at - now();
+        if (left <= 0ns) break;
+        const LARGE_INTEGER interval = relativeInterval(std::min(left, core_.period()));
+        exactSleep_(FALSE, &interval);
+        break;
+      }
+      case TimerCore::Step::Kind::rest:
+        // Resting, or the tick posted and not yet run.
+        WaitForMultipleObjects(2, waitFor, FALSE, INFINITE);
+        break;
     }
-    const Time left = *due - now();
-    if (left > 0ns) {
-      // At most a period: the due time may move meanwhile.
-      const LARGE_INTEGER interval = relativeInterval(std::min(left, pacing_.period()));
-      exactSleep_(FALSE, &interval);
-      continue;  // woken early or on time: look at the clock again
-    }
-    if (pacing_.takeDue(*due, now())) post();
   }
 }
 

@@ -1,10 +1,9 @@
-// The period of Timer1: a thread waits for each due time of the pacing
-// (click_engine/shared_pacing.h) and posts one message to the window, so
-// each tick runs on the window's thread between its other messages, and
-// tells the pacing how it went. The window timer is not used: its period
-// follows the system's timer resolution (15.6 ms, or 10 ms, or 1 ms,
-// depending on what other programs ask for), while the click engine counts
-// every tick as 15 ms.
+// The period of Timer1: a thread waits as Timer1's core says
+// (click_engine/timer_core.h) and posts one message for each tick due, so
+// each tick runs on the window's thread between its other messages. The
+// window timer is not used: its period follows the system's timer
+// resolution (15.6 ms, or 10 ms, or 1 ms, depending on what other programs
+// ask for), while the click engine counts every tick as 15 ms.
 //
 // While no tick can do anything until the user acts, the thread rests: it
 // waits for a wake instead of waking every period, and the beat starts
@@ -15,12 +14,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
-#include <functional>
-#include <optional>
 #include <thread>
 
-#include "click_engine/shared_pacing.h"
+#include "click_engine/timer_core.h"
 
 namespace pressomat::win32 {
 
@@ -35,28 +31,29 @@ TickWait bestTickWait();
 
 class TickTimer {
  public:
-  using Time = Pacing::Time;
+  using Time = TimerCore::Time;
 
-  // Ticks from now on, a period from now.
-  TickTimer(HWND window, UINT tickMessage, std::chrono::milliseconds period,
+  // Ticks `target` from now on, a period from now.
+  TickTimer(HWND window, UINT tickMessage, std::chrono::milliseconds period, TimerTarget& target,
             TickWait how = bestTickWait());
   ~TickTimer();
   TickTimer(const TickTimer&) = delete;
   TickTimer& operator=(const TickTimer&) = delete;
 
-  // The window took a tick message: runs `tick`, unless the timer began to
-  // rest after the message was posted. Returns whether the timer rests now.
-  bool runTick(const std::function<TickReport()>& tick);
+  // The window took a tick message: runs the tick, unless the timer began
+  // to rest after the message was posted. Returns whether the timer rests
+  // now.
+  bool runTick() { return core_.tick(now()); }
 
   // A key or button event of the user's, which the pacing counts: a
-  // resting timer wakes for it with a tick at once. Returns as wake() does.
-  std::optional<std::int64_t> inputArrived();
-  // Ends a rest and returns how many due times of the beat it spanned since
-  // the last tick's. The beat starts again from now; with `tickNow` a tick
-  // stands for this due time and is posted at once, else the first comes a
-  // period later. Outside a rest it does nothing and returns nothing.
-  std::optional<std::int64_t> wake(bool tickNow);
-  bool resting() const { return pacing_.resting(); }
+  // resting timer wakes for it with a tick at once. Returns whether it woke.
+  bool inputArrived();
+  // Ends a rest, and the target hears how many due times of the beat it
+  // spanned since the last tick's. The beat starts again from now; with
+  // `tickNow` a tick is posted at once, else the first comes a period
+  // later. Outside a rest it does nothing and returns false.
+  bool wake(bool tickNow);
+  bool resting() const { return core_.resting(); }
 
   // When a tick woke or ended, on the performance counter.
   static Time now();
@@ -77,11 +74,11 @@ class TickTimer {
   ExactSleep exactSleep_ = nullptr;
   HANDLE timer_ = nullptr;
   HANDLE stop_ = nullptr;
-  // Set whenever the pacing's due time or rest changed.
+  // Set whenever the due time or the rest changed.
   HANDLE changed_ = nullptr;
   std::atomic<bool> stopping_{false};
   bool raisedResolution_ = false;
-  SharedPacing pacing_;
+  TimerCore core_;
   std::thread thread_;
 };
 

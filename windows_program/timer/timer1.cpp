@@ -1,6 +1,5 @@
 #include "windows_program/timer/timer1.h"
 
-#include "main_window/timer1_tick.h"
 #include "windows_program/timer/raw_input.h"
 
 namespace pressomat::win32 {
@@ -17,7 +16,7 @@ bool needsRawMouse(const WindowModel& model) {
 Timer1::Timer1(HWND window, UINT tickMessage, formAutoClick& form)
     : window_(window),
       form_(form),
-      timer_(window, tickMessage, std::chrono::milliseconds(ClickEngine::kTickMs)),
+      timer_(window, tickMessage, std::chrono::milliseconds(ClickEngine::kTickMs), form),
       wakeOnChange_(form.model(), [this] { modelChanged(); }) {
   listensToMouse_ = needsRawMouse(form_.model());
   listenToRawInput(window_, listensToMouse_);
@@ -25,25 +24,19 @@ Timer1::Timer1(HWND window, UINT tickMessage, formAutoClick& form)
 
 Timer1::~Timer1() { stopRawInput(); }
 
-void Timer1::tickArrived() {
-  timer_.runTick([this] { return runTimer1Tick(form_); });
-}
+void Timer1::tickArrived() { timer_.runTick(); }
 
-void Timer1::inputArrived() { accountRest(timer_.inputArrived()); }
+void Timer1::inputArrived() { timer_.inputArrived(); }
 
 void Timer1::requestToggle() {
   form_.engine().requestToggle();
-  accountRest(timer_.wake(true));
+  timer_.wake(true);
 }
 
 void Timer1::modelChanged() {
   followMode();
   // Before the change's handler runs: the engine catches up first.
-  accountRest(timer_.wake(false));
-}
-
-void Timer1::accountRest(std::optional<std::int64_t> restedDueTimes) {
-  if (restedDueTimes) form_.engine().accountRestedTicks(*restedDueTimes);
+  timer_.wake(false);
 }
 
 void Timer1::followMode() {

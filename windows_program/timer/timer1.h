@@ -12,9 +12,6 @@
 
 #include <windows.h>
 
-#include <cstdint>
-#include <optional>
-
 #include "main_window/form_auto_click.h"
 #include "main_window/model_change_listener.h"
 #include "windows_program/timer/tick_timer.h"
@@ -39,8 +36,6 @@ class Timer1 {
 
  private:
   void modelChanged();
-  // When a rest ended, the engine accounts for the due times it spanned.
-  void accountRest(std::optional<std::int64_t> restedDueTimes);
   void followMode();
 
   HWND window_;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -30,17 +31,33 @@ void runFor(Clock::duration span) {
   }
 }
 
+// A target whose tick is a function; it tells the ends of rests on.
+class FunctionTarget final : public TimerTarget {
+ public:
+  explicit FunctionTarget(std::function<TickAnswer()> tick) : tick_(std::move(tick)) {}
+  std::function<void(std::int64_t dueTimes)> onRestEnded;
+
+  std::optional<TickAnswer> tick() override { return tick_(); }
+  void restEnded(std::int64_t dueTimes) override {
+    if (onRestEnded) onRestEnded(dueTimes);
+  }
+
+ private:
+  std::function<TickAnswer()> tick_;
+};
+
 class FltkTickTimerTest : public ::testing::Test {
  protected:
   std::vector<Clock::time_point> ticks_;
   std::function<void()> whileTicking_;
-  // What each tick tells the timer: whether the engine lets it rest.
+  // What each tick tells the timer: whether it may rest.
   bool mayRest_ = false;
-  TickTimer timer_{kPeriod, [this] {
-                     ticks_.push_back(Clock::now());
-                     if (whileTicking_) whileTicking_();
-                     return TickReport{.ran = true, .clicked = false, .engineMayRest = mayRest_};
-                   }};
+  FunctionTarget target_{[this] {
+    ticks_.push_back(Clock::now());
+    if (whileTicking_) whileTicking_();
+    return TickAnswer{.sent = false, .mayRest = mayRest_};
+  }};
+  TickTimer timer_{kPeriod, target_};
 };
 
 TEST_F(FltkTickTimerTest, TicksAboutEveryPeriod) {
@@ -95,10 +112,11 @@ TEST(FltkTickTimerStop, AStoppedTimerTicksNoMore) {
   for (const bool mayRest : {false, true}) {
     SCOPED_TRACE(mayRest ? "stopped while resting" : "stopped while ticking");
     int ticks = 0;
-    TickTimer timer(kPeriod, [&] {
+    FunctionTarget target([&] {
       ++ticks;
-      return TickReport{.ran = true, .clicked = false, .engineMayRest = mayRest};
+      return TickAnswer{.sent = false, .mayRest = mayRest};
     });
+    TickTimer timer(kPeriod, target);
     timer.start();
     runFor(60ms);
     ASSERT_GT(ticks, 0);
@@ -117,10 +135,10 @@ TEST_F(FltkTickTimerTest, AnEndedRestReportsTheDueTimesThatPassedInIt) {
   std::vector<std::int64_t> reports;
   std::size_t ticksAtReport = 0;
   mayRest_ = true;
-  timer_.onRestEnded([&](std::int64_t dueTimes) {
+  target_.onRestEnded = [&](std::int64_t dueTimes) {
     reports.push_back(dueTimes);
     ticksAtReport = ticks_.size();
-  });
+  };
   timer_.start();
   runFor(110ms);
   ASSERT_EQ(ticks_.size(), 1u);
@@ -176,10 +194,11 @@ TEST(FltkTickTimerBeat, ALateClickMovesTheBeatALateTickThatSendsNothingKeepsIt) 
     SCOPED_TRACE(c.name);
     std::vector<TickSeen> seen;
     TickTimer* timer = nullptr;
-    TickTimer ticking(kPeriod, [&] {
+    FunctionTarget target([&] {
       seen.push_back({timer->nextDue(), TickTimer::now()});
-      return TickReport{.ran = true, .clicked = c.clicks, .engineMayRest = false};
+      return TickAnswer{.sent = c.clicks, .mayRest = false};
     });
+    TickTimer ticking(kPeriod, target);
     timer = &ticking;
     ticking.start();
     const auto end = Clock::now() + 2s;
@@ -217,7 +236,8 @@ TEST(FltkTickTimerWake, ItsThreadAsksForShortSlices) {
   std::optional<std::chrono::nanoseconds> before, after;
   std::thread([&] {
     before = sliceOfThisThread();
-    { const TickTimer timer(kPeriod, [] { return TickReport{}; }); }
+    FunctionTarget idle([] { return TickAnswer{}; });
+    { const TickTimer timer(kPeriod, idle); }
     after = sliceOfThisThread();
   }).join();
   if (!before) GTEST_SKIP() << "this kernel keeps no slice per thread";

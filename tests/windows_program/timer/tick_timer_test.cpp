@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pressomat::win32 {
 namespace {
@@ -20,6 +21,17 @@ using Clock = std::chrono::steady_clock;
 
 constexpr UINT kTick = WM_APP + 7;
 constexpr auto kPeriod = 15ms;
+
+// A target that answers as the test says and keeps what the ends of rests
+// told.
+class ScriptedTarget final : public TimerTarget {
+ public:
+  TickAnswer answer;
+  std::vector<std::int64_t> restsEnded;
+
+  std::optional<TickAnswer> tick() override { return answer; }
+  void restEnded(std::int64_t dueTimes) override { restsEnded.push_back(dueTimes); }
+};
 
 class TickTimerTest : public ::testing::TestWithParam<TickWait> {
  protected:
@@ -33,13 +45,15 @@ class TickTimerTest : public ::testing::TestWithParam<TickWait> {
     DestroyWindow(window_);
   }
 
-  void start() { timer_ = std::make_unique<TickTimer>(window_, kTick, kPeriod, GetParam()); }
+  void start() {
+    timer_ = std::make_unique<TickTimer>(window_, kTick, kPeriod, target_, GetParam());
+  }
 
   // Runs the tick of a message taken, as the window does: a tick that counts
   // and sends nothing, or one after which the engine lets the timer rest.
   void runTick(bool mayRest = false) {
-    timer_->runTick(
-        [mayRest] { return TickReport{.ran = true, .clicked = false, .engineMayRest = mayRest}; });
+    target_.answer = {.sent = false, .mayRest = mayRest};
+    timer_->runTick();
   }
 
   // Tick messages that arrive within `span`; each is run, as the window does.
@@ -90,6 +104,7 @@ class TickTimerTest : public ::testing::TestWithParam<TickWait> {
   }
 
   HWND window_ = nullptr;
+  ScriptedTarget target_;
   std::unique_ptr<TickTimer> timer_;
 };
 
@@ -121,7 +136,8 @@ TEST_P(TickTimerTest, ALateClickMovesTheNextTick) {
   ASSERT_TRUE(waitForTick(message));
   Sleep(6);  // the window was busy: the tick wakes well past its due time
   const TickTimer::Time lateWake = TickTimer::now();
-  timer_->runTick([] { return TickReport{.ran = true, .clicked = true, .engineMayRest = false}; });
+  target_.answer = {.sent = true, .mayRest = false};
+  timer_->runTick();
   ASSERT_TRUE(waitForTick(message));
   const TickTimer::Time next = TickTimer::now();
   EXPECT_GE(next - lateWake, TickTimer::Time(kPeriod)) << "the next click would come early";
@@ -154,14 +170,14 @@ TEST_P(TickTimerTest, AWakeTellsTheRestedDueTimesAndTheBeatGoesOn) {
   const auto restBegan = Clock::now();
   Sleep(150);
   const TickTimer::Time woken = TickTimer::now();
-  const std::optional<std::int64_t> rested = timer_->wake(false);
+  EXPECT_TRUE(timer_->wake(false));
   const auto restEnded = Clock::now();
   // The last tick's due time lies within a period before the rest began, so
   // at least 150 ms of due times passed, and no more than the clock shows.
   const auto restMs = std::chrono::duration_cast<std::chrono::milliseconds>(restEnded - restBegan);
-  ASSERT_TRUE(rested.has_value());
-  EXPECT_GE(*rested, 150 / kPeriod.count());
-  EXPECT_LE(*rested, restMs.count() / kPeriod.count() + 1);
+  ASSERT_EQ(target_.restsEnded.size(), 1u);
+  EXPECT_GE(target_.restsEnded[0], 150 / kPeriod.count());
+  EXPECT_LE(target_.restsEnded[0], restMs.count() / kPeriod.count() + 1);
   EXPECT_FALSE(timer_->resting());
   // Woken by a change, the first tick comes a period later. However long
   // this thread is held up meanwhile, that tick cannot be there sooner.
@@ -177,15 +193,17 @@ TEST_P(TickTimerTest, InputWakesARestWithATickAtOnce) {
   takeTicksFor(60ms);
   restAfterTheNextTick();
   Sleep(50);
-  EXPECT_TRUE(timer_->inputArrived().has_value());
+  EXPECT_TRUE(timer_->inputArrived());
+  EXPECT_EQ(target_.restsEnded.size(), 1u);
   EXPECT_EQ(waitingTicks(), 1);
 }
 
 TEST_P(TickTimerTest, AWakeOutsideARestChangesNothing) {
   start();
   takeTicksFor(60ms);
-  EXPECT_EQ(timer_->wake(true), std::nullopt);
-  EXPECT_EQ(timer_->inputArrived(), std::nullopt);
+  EXPECT_FALSE(timer_->wake(true));
+  EXPECT_FALSE(timer_->inputArrived());
+  EXPECT_TRUE(target_.restsEnded.empty());
   EXPECT_FALSE(timer_->resting());
   EXPECT_GE(takeTicksFor(300ms), 5);
 }
