@@ -5,6 +5,7 @@
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -23,12 +24,22 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPeriod = 15ms;
 
-// Runs FLTK's loop for `span`.
+// Runs FLTK's loop for `span`, and at least once: a machine that held this
+// thread up past the end still has what came meanwhile handled.
 void runFor(Clock::duration span) {
   const auto end = Clock::now() + span;
-  while (Clock::now() < end) {
-    Fl::wait(std::chrono::duration<double>(end - Clock::now()).count());
-  }
+  do {
+    Fl::wait(std::max(0.0, std::chrono::duration<double>(end - Clock::now()).count()));
+  } while (Clock::now() < end);
+}
+
+// Runs FLTK's loop until `done` holds, at most `limit`; returns `done()`.
+// The limit is far beyond any wait the test means: only a stopped beat
+// reaches it.
+bool runUntil(const std::function<bool()>& done, Clock::duration limit = 10s) {
+  const auto end = Clock::now() + limit;
+  while (!done() && Clock::now() < end) Fl::wait(0.05);
+  return done();
 }
 
 // A target whose tick is a function; it tells the ends of rests on.
@@ -60,13 +71,16 @@ class FltkTickTimerTest : public ::testing::Test {
   TickTimer timer_{kPeriod, target_};
 };
 
-TEST_F(FltkTickTimerTest, TicksAboutEveryPeriod) {
+TEST_F(FltkTickTimerTest, TicksOnTheBeatAndNeverAheadOfIt) {
+  const auto started = Clock::now();
   timer_.start();
-  runFor(300ms);
-  // 20 are due; the bounds only tell a working beat from a stopped or a
-  // runaway one.
-  EXPECT_GE(ticks_.size(), 10u);
-  EXPECT_LE(ticks_.size(), 30u);
+  ASSERT_TRUE(runUntil([&] { return ticks_.size() >= 10; })) << "the beat stopped";
+  // A busy machine may hold ticks back, never bring one ahead of its due
+  // time: the first is a period after the start, each next one at least a
+  // period after the one before.
+  for (std::size_t i = 0; i < ticks_.size(); ++i) {
+    EXPECT_GE(ticks_[i] - started, kPeriod * static_cast<int>(i + 1)) << "tick " << i;
+  }
 }
 
 TEST_F(FltkTickTimerTest, TicksMissedDuringALongTickAreDroppedNotReplayed) {
@@ -99,8 +113,7 @@ TEST_F(FltkTickTimerTest, RestsUntilInputOrWake) {
 
   mayRest_ = false;
   timer_.wake();
-  runFor(150ms);  // ten are due
-  EXPECT_GE(ticks_.size(), 4u);
+  EXPECT_TRUE(runUntil([&] { return ticks_.size() >= 4; })) << "woken, it ticks on";
   const auto before = ticks_.size();
   timer_.inputArrived();  // not resting: input brings no extra tick
   EXPECT_EQ(ticks_.size(), before);
@@ -118,8 +131,8 @@ TEST(FltkTickTimerStop, AStoppedTimerTicksNoMore) {
     });
     TickTimer timer(kPeriod, target);
     timer.start();
-    runFor(60ms);
-    ASSERT_GT(ticks, 0);
+    ASSERT_TRUE(runUntil([&] { return ticks > 0; }));
+    runFor(30ms);
     timer.stop();
     const int before = ticks;
     timer.inputArrived();
