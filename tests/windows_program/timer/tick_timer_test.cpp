@@ -71,6 +71,23 @@ class TickTimerTest : public ::testing::TestWithParam<TickWait> {
     return ticks;
   }
 
+  // When each of the next `count` tick messages arrived, each run as the
+  // window does; fewer when `limit` passed first. The limit is far beyond
+  // any wait the test means: only a stopped beat reaches it.
+  std::vector<TickTimer::Time> takeTicks(std::size_t count, Clock::duration limit = 10s) {
+    std::vector<TickTimer::Time> arrived;
+    const auto end = Clock::now() + limit;
+    while (arrived.size() < count && Clock::now() < end) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_POSTMESSAGE);
+      MSG message;
+      while (arrived.size() < count && PeekMessageW(&message, window_, kTick, kTick, PM_REMOVE)) {
+        arrived.push_back(TickTimer::now());
+        runTick();
+      }
+    }
+    return arrived;
+  }
+
   // Ticks already waiting, each run as the window does.
   void takeWaitingTicks() {
     MSG message;
@@ -108,22 +125,32 @@ class TickTimerTest : public ::testing::TestWithParam<TickWait> {
   std::unique_ptr<TickTimer> timer_;
 };
 
-TEST_P(TickTimerTest, TicksAboutEveryPeriodWhileTheyAreTaken) {
+TEST_P(TickTimerTest, TicksOnTheBeatWhileTheyAreTakenAndNeverAheadOfIt) {
+  const TickTimer::Time started = TickTimer::now();
   start();
-  // 66 are due in a second; the bounds only tell a working beat from a
-  // stopped or a runaway one.
-  const int ticks = takeTicksFor(1s);
-  EXPECT_GE(ticks, 30);
-  EXPECT_LE(ticks, 100);
+  const auto arrived = takeTicks(30);
+  ASSERT_EQ(arrived.size(), 30u) << "the beat stopped";
+  // A busy machine may hold ticks back, never bring one ahead of its due
+  // time: the first is a period after the start, each next one at least a
+  // period after the one before. (Wine's timers wake on whole milliseconds.)
+  for (std::size_t i = 0; i < arrived.size(); ++i) {
+    EXPECT_GE(arrived[i] - started, TickTimer::Time(kPeriod * static_cast<int>(i + 1)) - 1ms)
+        << "tick " << i;
+  }
 }
 
 TEST_P(TickTimerTest, PostsOneTickAtATimeWhileTheWindowIsBusy) {
   start();
-  Sleep(200);  // about 13 due times pass untaken
-  EXPECT_EQ(waitingTicks(), 1);
-  runTick();
-  Sleep(100);
-  EXPECT_EQ(waitingTicks(), 1);
+  MSG message;
+  for (const DWORD busyMs : {200, 100}) {  // about 13, then 6 due times pass untaken
+    SCOPED_TRACE(busyMs);
+    Sleep(busyMs);
+    // Waited for rather than counted at once: a busy machine may hold the
+    // timer's thread up past the window's busy spell.
+    ASSERT_TRUE(waitForTick(message));
+    EXPECT_EQ(waitingTicks(), 0) << "more than one posted";
+    runTick();
+  }
 }
 
 // The beat hears when the window's thread ran a tick: after one that woke
@@ -185,7 +212,7 @@ TEST_P(TickTimerTest, AWakeTellsTheRestedDueTimesAndTheBeatGoesOn) {
   ASSERT_TRUE(waitForTick(message));
   EXPECT_GE(TickTimer::now() - woken, TickTimer::Time(kPeriod)) << "the first tick came early";
   runTick();
-  EXPECT_GE(takeTicksFor(300ms), 5) << "the beat goes on after the wake";
+  EXPECT_EQ(takeTicks(5).size(), 5u) << "the beat goes on after the wake";
 }
 
 TEST_P(TickTimerTest, InputWakesARestWithATickAtOnce) {
@@ -205,7 +232,7 @@ TEST_P(TickTimerTest, AWakeOutsideARestChangesNothing) {
   EXPECT_FALSE(timer_->inputArrived());
   EXPECT_TRUE(target_.restsEnded.empty());
   EXPECT_FALSE(timer_->resting());
-  EXPECT_GE(takeTicksFor(300ms), 5);
+  EXPECT_EQ(takeTicks(5).size(), 5u) << "the beat goes on";
 }
 
 TEST_P(TickTimerTest, RestsAgainAfterAWake) {
