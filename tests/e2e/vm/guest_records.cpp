@@ -152,15 +152,17 @@ std::vector<Hold> lastingAtLeast(std::vector<Hold> holds, long long us) {
   return holds;
 }
 
-int pressesMerged(const std::vector<Hold>& user, const std::vector<Hold>& ours, long long raceUs) {
-  int merged = 0;
+Overlaps pressesMerged(const std::vector<Hold>& user, const std::vector<Hold>& ours,
+                       long long raceUs) {
+  Overlaps found;
   for (const Hold& hand : user) {
     for (const Hold& our : ours) {
       const bool overlap = hand.fromUs < our.untilUs && our.fromUs < hand.untilUs;
-      if (overlap && our.fromUs <= hand.fromUs + raceUs) ++merged;
+      if (!overlap || our.fromUs > hand.fromUs + raceUs) continue;
+      ++(our.untilUs > hand.fromUs + raceUs ? found.merged : found.unsure);
     }
   }
-  return merged;
+  return found;
 }
 
 std::vector<Hold> holdsEndingAtProbes(std::vector<Hold> holds,

@@ -73,7 +73,16 @@ std::vector<Hold> lastingAtLeast(std::vector<Hold> holds, long long us);
 // hold, so an overlap counts only where ours began first, or within
 // `raceUs` after the user's press (ours was on its way before the program
 // could know of it).
-int pressesMerged(const std::vector<Hold>& user, const std::vector<Hold>& ours, long long raceUs);
+// The hands log a press as they begin it, and the kernel stamps it a little
+// later: an overlap where ours ended within `raceUs` after that logged time
+// may have been none at the seat, and so is unsure rather than merged.
+struct Overlaps {
+  int merged = 0;  // surely one press at the client for the two
+  int unsure = 0;  // one or two presses at the client
+  friend bool operator==(const Overlaps&, const Overlaps&) = default;
+};
+Overlaps pressesMerged(const std::vector<Hold>& user, const std::vector<Hold>& ours,
+                       long long raceUs);
 
 // The presses (or releases) of `code` from `fromUs` until before `untilUs`.
 int countPresses(const std::vector<ButtonEvent>& events, int code, bool pressed = true,

@@ -170,9 +170,27 @@ TEST(GuestRecords, HoldsThatOverlapOnTheSeatMergeIntoOnePress) {
   const std::vector<Hold> ours = holds(program, 272);
   EXPECT_EQ(ours,
             (std::vector<Hold>{{97495992, 97496596}, {97524452, 97778757}, {97800000, kNever}}));
-  EXPECT_EQ(pressesMerged(hands.holds("left"), ours, kRace), 1);
-  EXPECT_EQ(pressesMerged(hands.holds("right"), holds(program, 273), kRace), 0)
+  EXPECT_EQ(pressesMerged(hands.holds("left"), ours, kRace), (Overlaps{.merged = 1}));
+  EXPECT_EQ(pressesMerged(hands.holds("right"), holds(program, 273), kRace), Overlaps{})
       << "another button never merges";
+}
+
+// From a guest run at delay 0: the hands logged their unlatching press
+// 2.7 ms after our click went down, and our release came 0.8 ms after that
+// logged time. The client received both presses: the hands' press reached
+// the seat after our release. Such an overlap is unsure, never merged.
+TEST(GuestRecords, AnOverlapEndingSoonAfterTheUsersLoggedPressIsUnsure) {
+  const HandsRecord hands = parseHandsRecord(
+      "64009776 mark unlatch\n"
+      "64009961 press hand left\n"
+      "67011029 sleep 3000\n"
+      "67011883 release hand left\n");
+  const std::vector<ButtonEvent> program = {{63992436, 272, true, "/dev/input/event3"},
+                                            {63992540, 272, false, "/dev/input/event3"},
+                                            {64007216, 272, true, "/dev/input/event3"},
+                                            {64010797, 272, false, "/dev/input/event3"}};
+  EXPECT_EQ(pressesMerged(hands.holds("left"), holds(program, 272), kRace),
+            (Overlaps{.unsure = 1}));
 }
 
 // None of the program's clicks may begin inside the user's hold: such a
@@ -184,18 +202,23 @@ TEST(GuestRecords, OnlyOurPressesBeforeTheUsersOrRacingItMerge) {
   struct Case {
     const char* what;
     std::vector<Hold> ours;
-    int merged;
+    Overlaps overlaps;
   } cases[] = {
-      {"ours first, the user's press inside it", {{90'000, 110'000}}, 1},
-      {"ours first, held until after the user's release", {{99'000, 401'000}}, 1},
-      {"ours within the race after the user's press", {{102'000, 102'500}}, 1},
-      {"ours inside the hold, past the race", {{104'000, 104'500}}, 0},
-      {"two of ours inside the hold", {{200'000, 200'500}, {300'000, 300'500}}, 0},
-      {"ours only touching the hold on either side", {{90'000, 100'000}, {400'000, 401'000}}, 0},
+      {"ours first, the user's press inside it", {{90'000, 110'000}}, {.merged = 1}},
+      {"ours first, held until after the user's release", {{99'000, 401'000}}, {.merged = 1}},
+      {"ours first, let go within the race after the user's press",
+       {{90'000, 102'000}},
+       {.unsure = 1}},
+      {"ours within the race after the user's press", {{102'000, 102'500}}, {.unsure = 1}},
+      {"ours within the race, held past it", {{102'000, 150'000}}, {.merged = 1}},
+      {"ours inside the hold, past the race", {{104'000, 104'500}}, {}},
+      {"ours inside the hold, past the race, held long", {{104'000, 300'000}}, {}},
+      {"two of ours inside the hold", {{200'000, 200'500}, {300'000, 300'500}}, {}},
+      {"ours only touching the hold on either side", {{90'000, 100'000}, {400'000, 401'000}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(pressesMerged(user, c.ours, kRace), c.merged);
+    EXPECT_EQ(pressesMerged(user, c.ours, kRace), c.overlaps);
   }
 }
 
@@ -206,9 +229,11 @@ TEST(GuestRecords, OnlyOurPressesBeforeTheUsersOrRacingItMerge) {
 TEST(GuestRecords, WhereLibinputDebouncesOurReleaseComesNoSoonerThanItsBounceTime) {
   const std::vector<Hold> user = {{397'553'542, 397'815'475}};
   const std::vector<Hold> ours = {{397'529'100, 397'529'400}};
-  EXPECT_EQ(pressesMerged(user, ours, kRace), 0);
+  EXPECT_EQ(pressesMerged(user, ours, kRace), Overlaps{});
   EXPECT_EQ(lastingAtLeast(ours, 25'000), (std::vector<Hold>{{397'529'100, 397'554'100}}));
-  EXPECT_EQ(pressesMerged(user, lastingAtLeast(ours, 25'000), kRace), 1);
+  // Its release, as libinput let it go, came 0.6 ms after the hands logged
+  // their press: too close to be sure of the order at the seat.
+  EXPECT_EQ(pressesMerged(user, lastingAtLeast(ours, 25'000), kRace), (Overlaps{.unsure = 1}));
   EXPECT_EQ(lastingAtLeast({{0, 90'000}}, 25'000), (std::vector<Hold>{{0, 90'000}}))
       << "a longer hold stays as it was";
 }

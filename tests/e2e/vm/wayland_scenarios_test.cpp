@@ -131,7 +131,7 @@ class WaylandScenario : public ::testing::Test {
       const int user = s.hands.presses(handsName(code), span.fromUs, span.untilUs);
       const std::vector<Hold> hands =
           holdsWithin(s.hands.holds(handsName(code)), span.fromUs, span.untilUs);
-      int merged = 0;
+      Overlaps merged;
       if (how == Clicks::grabbed) {
         const auto known = learned.find(code);
         const std::vector<Hold> held =
@@ -154,10 +154,12 @@ class WaylandScenario : public ::testing::Test {
       }
       EXPECT_EQ(atClient, atClientOf(false))
           << "presses and releases at the client differ: a button stays down";
-      EXPECT_EQ(atClient, clicks[code] + user - merged)
+      // An unsure overlap may have made one press at the client or two.
+      const int fewest = clicks[code] + user - merged.merged - merged.unsure;
+      EXPECT_TRUE(atClient >= fewest && atClient <= fewest + merged.unsure)
           << "the program clicked " << clicks[code] << " times and the user pressed " << user
-          << " times (" << merged << " of those presses overlapping), but the client received "
-          << atClient << " presses\n"
+          << " times (" << merged.merged << " of those presses overlapping, " << merged.unsure
+          << " perhaps), but the client received " << atClient << " presses\n"
           << s.notes;
     }
     return clicks;
