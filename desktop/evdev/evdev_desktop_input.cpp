@@ -335,7 +335,8 @@ bool EvdevDesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std
   if (event->press) awaitPressTurn(code);
   switch (heldBack_.ours(event->button, event->press, handOn(event->button))) {
     case HeldBackClicks::Verdict::send: return sendButton(code, event->press);
-    case HeldBackClicks::Verdict::wait: return true;
+    // Taken either way: what came of it reaches the engine in the tally.
+    case HeldBackClicks::Verdict::wait:
     case HeldBackClicks::Verdict::drop: return true;
   }
   return false;

@@ -233,7 +233,8 @@ bool X11DesktopInput::mouse_event(std::int32_t flags, std::int32_t /*dx*/, std::
   switch (heldBack_.ours(event->button, event->press, handOn(event->button))) {
     case HeldBackClicks::Verdict::send:
       return sendButton(logicalButtonOf(event->button), event->press);
-    case HeldBackClicks::Verdict::wait: return true;
+    // Taken either way: what came of it reaches the engine in the tally.
+    case HeldBackClicks::Verdict::wait:
     case HeldBackClicks::Verdict::drop: return true;
   }
   return false;
